@@ -1,0 +1,173 @@
+#include "app/form1.h"
+
+#include "app/geometry.h"
+#include "dictionary/store.h"
+#include "resources/icons.h"
+#include "tray/notifyicondata.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPixmap>
+
+#include <cmath>
+
+namespace app {
+namespace {
+
+constexpr int kTimer1Interval = 100;
+constexpr int kTimer2Interval = 1; // as often as the platform allows
+
+QIcon iconOf(const QImage& image) { return QIcon(QPixmap::fromImage(image)); }
+
+} // namespace
+
+Form1::Form1(Runtime runtime)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
+      List1(new ListBox(this)),
+      Combo1(new QComboBox(this)),
+      Timer1(kTimer1Interval, [this] { Timer1_Timer(); }),
+      Timer2(kTimer2Interval, [this] { Timer2_Timer(); }),
+      rt_(std::move(runtime)),
+      folder_(dictionary::FolderPath(rt_.programDir)) {
+    setWindowTitle(QStringLiteral("顔文字もこりえ"));
+    setWindowIcon(iconOf(resources::RunningIcon()));
+    setBackgroundRole(QPalette::Window);
+    setAutoFillBackground(true);
+    // Appearing at the edge must not take the keyboard from the window the user types in.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setMouseTracking(true);
+
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    QPalette white = Combo1->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    Combo1->setPalette(white);
+    Combo1->setEditText(QStringLiteral("Combo1"));
+    Combo1->lineEdit()->installEventFilter(this);
+    setTabOrder(List1, Combo1);
+
+    connect(List1, &ListBox::MouseUp, this, &Form1::List1_MouseUp);
+    connect(List1, &ListBox::OLEDragDrop, this, &Form1::List1_OLEDragDrop);
+    connect(Combo1, &QComboBox::activated, this, [this](int) { Combo1_Click(); });
+
+    Picture1.Picture = iconOf(resources::RunningIcon());
+    Picture1.hIcon = rt_.shell.RegisterIcon(Picture1.Picture);
+    Picture2.Picture = iconOf(resources::PausedIcon());
+    Picture2.hIcon = rt_.shell.RegisterIcon(Picture2.Picture);
+    windowIcon_ = rt_.shell.RegisterIcon(windowIcon());
+
+    hWnd_ = static_cast<platform::HWND>(winId());
+    rt_.shell.RegisterWindow(hWnd_, [this](platform::UINT msg, std::uint32_t, std::uint32_t lParam) {
+        // The shell's callback arrives as pointer movement, the message number as x.
+        if (msg == tray::WM_MOUSEMOVE)
+            Form_MouseMove(0, 0, static_cast<float>(lParam & 0xFFFF), static_cast<float>(lParam >> 16));
+    });
+
+    // Both timers are on from the start; their ticks come from the message loop, after Load.
+    Timer1.SetEnabled(true);
+    Timer2.SetEnabled(true);
+}
+
+Form1::~Form1() = default;
+
+void Form1::ApplyTwips() {
+    // Twips to the form's pixels with the rounded factor, so that right and bottom edges land
+    // exactly on the screen's and the work area's.
+    double fx = RoundHalfEven32(rt_.desktop.TwipsPerPixelX()).value_or(1);
+    double fy = RoundHalfEven32(rt_.desktop.TwipsPerPixelY()).value_or(1);
+    int left = static_cast<int>(std::lround(Left / fx));
+    int top = static_cast<int>(std::lround(Top / fy));
+    int right = static_cast<int>(std::lround((Left + Width) / fx));
+    int bottom = static_cast<int>(std::lround((Top + Height) / fy));
+    setGeometry(left, top, std::max(0, right - left), std::max(0, bottom - top));
+}
+
+void Form1::HideForm() {
+    if (isVisible()) hide();
+}
+
+int Form1::MsgBox(const QString& prompt, int buttons, const QString& title) {
+    if (rt_.msgBox) return rt_.msgBox(prompt, buttons, title);
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (buttons & 0x70) {
+    case vbCritical:
+        icon = QMessageBox::Critical;
+        break;
+    case vbQuestion:
+        icon = QMessageBox::Question;
+        break;
+    case vbExclamation:
+        icon = QMessageBox::Warning;
+        break;
+    }
+    QMessageBox box(icon, title, prompt, QMessageBox::Ok, isVisible() ? this : nullptr);
+    // Above the palette, which stays in the topmost band.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    return box.exec();
+}
+
+void Form1::Unload(int exitCode) {
+    Timer1.SetEnabled(false);
+    Timer2.SetEnabled(false);
+    HideForm();
+    unloaded_ = true;
+    exitCode_ = exitCode;
+    QCoreApplication::exit(exitCode);
+}
+
+void Form1::AddTrayIcon(const QString& tip, const PictureBox& holder) {
+    tray::NOTIFYICONDATA nid = tray::AddRecord(hWnd_, holder.hIcon, tip.toStdU16String());
+    rt_.shell.Shell_NotifyIconA(tray::NIM_ADD, &nid);
+}
+
+void Form1::RemoveTrayIcon() {
+    tray::NOTIFYICONDATA nid = tray::DeleteRecord(hWnd_, windowIcon_);
+    rt_.shell.Shell_NotifyIconA(tray::NIM_DELETE, &nid);
+}
+
+std::int32_t Form1::SetTopMost(Form1& form, std::int16_t topMost) {
+    return rt_.desktop.SetWindowPos(form.hWnd(),
+                                    topMost ? platform::HWND_TOPMOST : platform::HWND_NOTOPMOST, 0,
+                                    0, 0, 0,
+                                    platform::SWP_NOSIZE | platform::SWP_NOMOVE |
+                                        platform::SWP_SHOWWINDOW);
+}
+
+bool Form1::InEdgeStrip(const platform::POINT& p) {
+    return app::InEdgeStrip(p.x, rt_.desktop.TwipsPerPixelX(), rt_.desktop.ScreenWidthTwips());
+}
+
+void Form1::LoadDictionary(const QString& name) {
+    List1->clear();
+    auto entries = dictionary::ReadDictionary(folder_, name.toStdString());
+    if (!entries) {
+        MsgBox(QString::fromStdString(entries.error().message), vbOKOnly | vbExclamation,
+               QStringLiteral("顔文字もこりえ"));
+        return;
+    }
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(entries.value().size()));
+    for (const std::u16string& e : entries.value()) items.append(QString::fromStdU16String(e));
+    List1->addItems(items);
+}
+
+dictionary::Status Form1::AppendToDictionary(const QString& text) {
+    return dictionary::AppendEntry(folder_, Combo1->currentText().toStdString(), text.toStdU16String());
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in the chooser's field neither adds the text to the list nor chooses an item.
+    if (watched == Combo1->lineEdit() && event->type() == QEvent::KeyPress) {
+        int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::mouseMoveEvent(QMouseEvent* e) {
+    Form_MouseMove(0, 0, static_cast<float>(e->position().x()), static_cast<float>(e->position().y()));
+}
+
+} // namespace app

@@ -1,0 +1,50 @@
+#include "app/form1.h"
+
+namespace app {
+namespace {
+
+const QString kTitle = QStringLiteral("顔文字もこりえ");
+
+} // namespace
+
+void Form1::List1_MouseUp(int Button, int, float, float) {
+    platform::Desktop& d = rt_.desktop;
+    if (Button == vbLeftButton) {
+        Timer2.SetEnabled(false);
+        SetTopMost(*this, 0);
+        HideForm();
+        Timer1.SetEnabled(false);
+        d.SetForegroundWindow(lngWindowHandleForeground);
+        std::u16string text = List1->Text().toStdU16String();
+        d.SetClipboardText(text.data(), text.size());
+        d.keybd_event(platform::VK_CONTROL, 0, 0, 0);
+        d.keybd_event(platform::VK_V, 0, 0, 0);
+        d.keybd_event(platform::VK_V, 0, platform::KEYEVENTF_KEYUP, 0);
+        d.keybd_event(platform::VK_CONTROL, 0, platform::KEYEVENTF_KEYUP, 0);
+        Timer2.SetEnabled(true);
+    } else if (Button == vbRightButton) {
+        SetTopMost(*this, 0);
+        HideForm();
+        Timer1.SetEnabled(false);
+        d.SetForegroundWindow(lngWindowHandleForeground);
+    }
+}
+
+void Form1::List1_OLEDragDrop(const DroppedData& Data) {
+    if (!Data.hasText) return;
+    MsgBox(QStringLiteral("『") + Data.text + QStringLiteral("』 を辞書に追加しますか？"),
+           vbOKOnly | vbQuestion, kTitle);
+    dictionary::Status appended = AppendToDictionary(Data.text);
+    if (!appended) {
+        // The list shows only what the file holds.
+        MsgBox(QString::fromStdString(appended.error().message) +
+                   QStringLiteral("\n辞書には何も追加していません。"),
+               vbOKOnly | vbExclamation, kTitle);
+        return;
+    }
+    List1->AddItem(Data.text);
+}
+
+void Form1::Combo1_Click() { LoadDictionary(Combo1->currentText()); }
+
+} // namespace app

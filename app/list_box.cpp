@@ -1,0 +1,87 @@
+#include "app/list_box.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace app {
+namespace {
+
+constexpr int vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4;
+constexpr int vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4;
+
+int buttonCode(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton:
+        return vbLeftButton;
+    case Qt::RightButton:
+        return vbRightButton;
+    case Qt::MiddleButton:
+        return vbMiddleButton;
+    default:
+        return 0;
+    }
+}
+
+int shiftCode(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? vbShiftMask : 0) | (m & Qt::ControlModifier ? vbCtrlMask : 0) |
+           (m & Qt::AltModifier ? vbAltMask : 0);
+}
+
+} // namespace
+
+ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSortingEnabled(false);
+    setUniformItemSizes(true); // keeps a dictionary of 100,000 entries quick to show
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::CopyAction);
+}
+
+QString ListBox::Text() const {
+    QListWidgetItem* item = currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+void ListBox::AddItem(const QString& text) { addItem(text); }
+
+void ListBox::mousePressEvent(QMouseEvent* e) {
+    dragged_ = false;
+    QListWidget::mousePressEvent(e);
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent* e) {
+    QListWidget::mouseReleaseEvent(e);
+    // The release that ends a drag of an entry is not a click on it.
+    if (dragged_) return;
+    emit MouseUp(buttonCode(e->button()), shiftCode(e->modifiers()),
+                 static_cast<float>(e->position().x()), static_cast<float>(e->position().y()));
+}
+
+void ListBox::startDrag(Qt::DropActions) {
+    dragged_ = true;
+    // A copy only: the entry stays in the list wherever it is dropped.
+    QListWidget::startDrag(Qt::CopyAction);
+}
+
+QMimeData* ListBox::mimeData(const QList<QListWidgetItem*>& items) const {
+    auto* data = new QMimeData;
+    if (!items.isEmpty()) data->setText(items.first()->text());
+    return data;
+}
+
+void ListBox::dragEnterEvent(QDragEnterEvent* e) { e->acceptProposedAction(); }
+
+void ListBox::dragMoveEvent(QDragMoveEvent* e) { e->acceptProposedAction(); }
+
+void ListBox::dropEvent(QDropEvent* e) {
+    DroppedData data{e->mimeData()->hasText(), e->mimeData()->text()};
+    e->acceptProposedAction();
+    // The handler asks the user first; the drag source is told the drop is done before that.
+    QTimer::singleShot(0, this, [this, data] { emit OLEDragDrop(data); });
+}
+
+} // namespace app

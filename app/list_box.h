@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QListWidget>
+#include <QString>
+
+namespace app {
+
+// What a drop carried, read while the drop event lasted.
+struct DroppedData {
+    bool hasText = false;
+    QString text;
+};
+
+// The entry list: items in the order added, one selected at a time; it drags its pressed entry
+// out as text by itself and hands every text dropped on it to the form, moving nothing itself.
+class ListBox : public QListWidget {
+    Q_OBJECT
+  public:
+    explicit ListBox(QWidget* parent);
+
+    QString Text() const; // the selected entry, or the empty text
+    void AddItem(const QString& text);
+
+  signals:
+    void MouseUp(int button, int shift, float x, float y);
+    void OLEDragDrop(const app::DroppedData& data);
+
+  protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+  private:
+    bool dragged_ = false; // since the last press
+};
+
+} // namespace app

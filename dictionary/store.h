@@ -1,0 +1,40 @@
+#pragma once
+
+#include "dictionary/result.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The dictionary folder beside the program and the files in it. Paths and names are UTF-8 bytes
+// as the file system holds them; entries are UTF-16 text.
+namespace dictionary {
+
+inline constexpr std::string_view kFolderName = "顔文字辞書";
+inline constexpr std::string_view kSuffix = ".dic";
+
+// The folder that holds the program, joined with the folder name; always ends in a separator.
+std::string FolderPath(std::string_view programDir);
+
+// The last four characters are ".dic", case significant.
+bool IsDictionaryName(std::string_view fileName);
+
+// The folder's files in ascending order of name: no subfolders, no hidden (dot) files.
+Result<std::vector<std::string>> ListFolder(const std::string& folder);
+
+// The dictionary names among the listed files, in the listing's order.
+std::vector<std::string> DictionaryNames(const std::vector<std::string>& files);
+
+// A name that stays a file directly inside the folder.
+Status CheckName(std::string_view name);
+
+// One entry per line: CR or CR LF ends a line, a lone LF stays in the entry.
+std::vector<std::u16string> SplitEntries(std::u16string_view text);
+
+Result<std::vector<std::u16string>> ReadDictionary(const std::string& folder, std::string_view name);
+
+// Appends text and CR LF in one write, on disk before it returns; refused text or names
+// leave every file as it was.
+Status AppendEntry(const std::string& folder, std::string_view name, std::u16string_view text);
+
+} // namespace dictionary

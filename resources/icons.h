@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QImage>
+
+namespace resources {
+
+inline constexpr int kIconSize = 32;
+
+// Columns 0-24 black, 25-31 red; the window's and the running tray icon.
+QImage RunningIcon();
+// The running picture crossed out corner to corner in yellow.
+QImage PausedIcon();
+
+} // namespace resources

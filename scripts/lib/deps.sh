@@ -1,0 +1,25 @@
+# Installs the Debian packages that are missing, and only those; sourced by run, test and bench.
+
+MOKORIE_BUILD_PACKAGES="cmake g++ make pkg-config qt6-base-dev libxcb1-dev libxcb-xtest0-dev libgtest-dev"
+MOKORIE_DESK_PACKAGES="xvfb openbox trayer xdotool zenity xclip x11-utils x11-xserver-utils imagemagick fonts-ipafont-gothic"
+
+mokorie_install() {
+    local missing=() p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "installing: ${missing[*]}" >&2
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -q >&2 || return 1
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
+}
+
+# Builds into $1 (default build/) with warnings as errors; extra cmake arguments follow.
+mokorie_build() {
+    local dir="$1"; shift
+    cmake -S "$MOKORIE_ROOT" -B "$dir" -DMOKORIE_WERROR=ON "$@" >/dev/null &&
+        cmake --build "$dir" -j "$(nproc)" 2>&1 | grep -v '^\[' | grep -v 'Automatic MOC' || true
+    [ -x "$dir/mokorie" ]
+}

@@ -1,0 +1,83 @@
+#include "tray/shell_notify.h"
+
+#include "dictionary/cp932.h"
+
+namespace tray {
+namespace {
+
+UINT mouseMessage(QSystemTrayIcon::ActivationReason reason) {
+    switch (reason) {
+    case QSystemTrayIcon::Trigger:
+        return WM_LBUTTONUP;
+    case QSystemTrayIcon::Context:
+        return WM_RBUTTONUP;
+    case QSystemTrayIcon::MiddleClick:
+        return WM_MBUTTONUP;
+    case QSystemTrayIcon::DoubleClick:
+        return WM_LBUTTONDBLCLK;
+    case QSystemTrayIcon::Unknown:
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
+NotificationArea::NotificationArea(bool onDesktop) : onDesktop_(onDesktop) {}
+NotificationArea::~NotificationArea() = default;
+
+HICON NotificationArea::RegisterIcon(const QIcon& icon) {
+    HICON handle = static_cast<HICON>(iconHandles_.size() + 1);
+    iconHandles_[handle] = icon;
+    return handle;
+}
+
+void NotificationArea::RegisterWindow(HWND hWnd, WindowProc proc) { windows_[hWnd] = std::move(proc); }
+
+int NotificationArea::Shell_NotifyIconA(DWORD dwMessage, const NOTIFYICONDATA* lpData) {
+    if (!lpData || lpData->get32(NOTIFYICONDATA::cbSize) != NOTIFYICONDATA::kSize) return 0;
+    calls.emplace_back(dwMessage, *lpData);
+    Icon icon;
+    icon.owner = static_cast<HWND>(lpData->get32(NOTIFYICONDATA::hWnd));
+    icon.id = lpData->get32(NOTIFYICONDATA::uID);
+    auto key = std::make_pair(icon.owner, icon.id);
+    if (dwMessage == NIM_DELETE) return entries_.erase(key) ? 1 : 0;
+    if (dwMessage != NIM_ADD || entries_.count(key)) return 0;
+    icon.callback = lpData->get32(NOTIFYICONDATA::uCallbackMessage);
+    icon.icon = lpData->get32(NOTIFYICONDATA::hIcon);
+    std::u16string tip = cp932::Decode(lpData->tip());
+    icon.tip = QString::fromStdU16String(tip);
+    Entry& e = entries_[key];
+    e.icon = icon;
+    if (onDesktop_) {
+        auto found = iconHandles_.find(icon.icon);
+        e.shown = std::make_unique<QSystemTrayIcon>(found != iconHandles_.end() ? found->second : QIcon());
+        e.shown->setToolTip(icon.tip);
+        connect(e.shown.get(), &QSystemTrayIcon::activated, this,
+                [this, key](QSystemTrayIcon::ActivationReason r) { activate(key.first, key.second, r); });
+        e.shown->show();
+    }
+    return 1;
+}
+
+std::vector<NotificationArea::Icon> NotificationArea::icons() const {
+    std::vector<Icon> out;
+    for (const auto& [key, e] : entries_) out.push_back(e.icon);
+    return out;
+}
+
+void NotificationArea::activate(HWND owner, UINT id, QSystemTrayIcon::ActivationReason reason) {
+    auto e = entries_.find({owner, id});
+    UINT msg = mouseMessage(reason);
+    if (e == entries_.end() || msg == 0) return;
+    UINT callback = e->second.icon.callback;
+    // Posted, not sent: the owner sees it from its message loop, after this handler returns.
+    QMetaObject::invokeMethod(
+        this,
+        [this, owner, id, callback, msg] {
+            if (auto w = windows_.find(owner); w != windows_.end()) w->second(callback, id, msg);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace tray
