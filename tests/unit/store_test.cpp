@@ -1,0 +1,239 @@
+#include "dictionary/cp932.h"
+#include "dictionary/store.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+namespace {
+
+std::vector<std::u16string> entries(std::initializer_list<const char16_t*> list) {
+    std::vector<std::u16string> v;
+    for (const char16_t* e : list) v.emplace_back(e);
+    return v;
+}
+
+TEST(FolderPath, JoinsTheFolderNameWithOneSeparatorAndEndsInOne) {
+    const std::pair<std::string, std::string> table[] = {
+        {"/opt/mokorie", "/opt/mokorie/顔文字辞書/"},
+        {"/opt/mokorie/", "/opt/mokorie/顔文字辞書/"},
+        {"/", "/顔文字辞書/"},
+    };
+    for (const auto& [dir, path] : table) EXPECT_EQ(dictionary::FolderPath(dir), path);
+}
+
+TEST(DictionaryName, LastFourCharactersAreDotDicWithCaseSignificant) {
+    const std::pair<std::string, bool> table[] = {
+        {"a.dic", true},  {".dic", true},      {"顔.dic", true}, {"a.DIC", false},
+        {"a.Dic", false}, {"a.dic.txt", false}, {"dic", false},  {"", false},
+    };
+    for (const auto& [name, is] : table) EXPECT_EQ(dictionary::IsDictionaryName(name), is) << name;
+}
+
+TEST(Listing, FilesOnlyAscendingWithoutHiddenOnes) {
+    TempDir dir;
+    for (const char* f : {"b.dic", "a.dic", "readme.txt", ".x.dic", "a.DIC"}) WriteBytes(dir.path() / f, "");
+    fs::create_directory(dir.path() / "z.dic");
+    auto files = dictionary::ListFolder(dir.str());
+    ASSERT_TRUE(files.ok());
+    EXPECT_EQ(files.value(), (std::vector<std::string>{"a.DIC", "a.dic", "b.dic", "readme.txt"}));
+    EXPECT_EQ(dictionary::DictionaryNames(files.value()), (std::vector<std::string>{"a.dic", "b.dic"}));
+}
+
+TEST(Listing, MissingFolderIsAnError) {
+    TempDir dir;
+    auto files = dictionary::ListFolder(dir.str() + "none/");
+    ASSERT_FALSE(files.ok());
+    EXPECT_FALSE(files.error().message.empty());
+}
+
+struct LineCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::u16string> entries;
+};
+
+class LineEnds : public testing::TestWithParam<LineCase> {};
+
+TEST_P(LineEnds, ReadAsTheFileFormatSays) {
+    TempDir dir;
+    WriteBytes(dir.path() / "a.dic", GetParam().bytes);
+    auto read = dictionary::ReadDictionary(dir.str(), "a.dic");
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    EXPECT_EQ(read.value(), GetParam().entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineEnds,
+    testing::Values(LineCase{"CrLf", "x\r\ny\r\n", entries({u"x", u"y"})},
+                    LineCase{"LastLineOpen", "x\r\ny", entries({u"x", u"y"})},
+                    LineCase{"EmptyLine", "x\r\n\r\ny", entries({u"x", u"", u"y"})},
+                    LineCase{"CrAlone", "x\ry", entries({u"x", u"y"})},
+                    LineCase{"LfStaysInEntry", "x\ny", entries({u"x\ny"})},
+                    LineCase{"EmptyFile", "", entries({})},
+                    LineCase{"OnlyCrLf", "\r\n", entries({u""})},
+                    LineCase{"NothingTrimmed", "  a \t\r\n", entries({u"  a \t"})},
+                    LineCase{"CrThenCrLf", "x\r\r\ny", entries({u"x", u"", u"y"})},
+                    LineCase{"ShiftJis", "\x81\x60\x81\x5F\r\n\xB6\xDE\\", entries({u"～＼", u"ｶﾞ\\"})}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Read, FailuresComeBackAsMessages) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "sub.dic");
+    for (const char* name : {"missing.dic", "sub.dic", "", "..", "../x.dic"}) {
+        auto read = dictionary::ReadDictionary(dir.str(), name);
+        EXPECT_FALSE(read.ok()) << name;
+        if (!read.ok()) {
+            EXPECT_FALSE(read.error().message.empty());
+        }
+    }
+}
+
+TEST(Read, UnreadableFileIsAnError) {
+    TempDir dir;
+    WriteBytes(dir.path() / "a.dic", "x\r\n");
+    fs::permissions(dir.path() / "a.dic", fs::perms::none);
+    std::string folder = dir.str();
+    EXPECT_TRUE(testing_support::AsUnprivileged(
+        [&] { return !dictionary::ReadDictionary(folder, "a.dic").ok(); }));
+}
+
+TEST(Read, BadBytesCostOnlyThemselves) {
+    TempDir dir;
+    std::string bytes = "a\x81\r\n\x80\xFF" "b\r\n" + std::string("c\0d", 3) + "\r\nlast";
+    WriteBytes(dir.path() / "a.dic", bytes);
+    auto read = dictionary::ReadDictionary(dir.str(), "a.dic");
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.value(), (std::vector<std::u16string>{u"a\uFFFD", u"\uFFFD\uFFFDb",
+                                                         std::u16string(u"c\0d", 3), u"last"}));
+}
+
+TEST(Read, LongLinesAndManyLines) {
+    TempDir dir;
+    std::string longLine(1 << 20, '\x82');
+    for (size_t i = 1; i < longLine.size(); i += 2) longLine[i] = '\xA0'; // あ
+    WriteBytes(dir.path() / "long.dic", longLine + "\r\nz");
+    auto longRead = dictionary::ReadDictionary(dir.str(), "long.dic");
+    ASSERT_TRUE(longRead.ok());
+    ASSERT_EQ(longRead.value().size(), 2u);
+    EXPECT_EQ(longRead.value()[0], std::u16string(longLine.size() / 2, u'あ'));
+
+    std::string many;
+    for (int i = 0; i < 100000; ++i) many += "(" + std::to_string(i) + ")\r\n";
+    WriteBytes(dir.path() / "many.dic", many);
+    auto manyRead = dictionary::ReadDictionary(dir.str(), "many.dic");
+    ASSERT_TRUE(manyRead.ok());
+    ASSERT_EQ(manyRead.value().size(), 100000u);
+    EXPECT_EQ(manyRead.value().back(), u"(99999)");
+}
+
+struct AppendCase {
+    const char* name;
+    std::string before; // absent file when "<none>"
+    std::u16string text;
+    std::string after;
+};
+
+class Append : public testing::TestWithParam<AppendCase> {};
+
+TEST_P(Append, WritesTheEntryAsItsOwnLine) {
+    TempDir dir;
+    const AppendCase& c = GetParam();
+    if (c.before != "<none>") WriteBytes(dir.path() / "a.dic", c.before);
+    auto st = dictionary::AppendEntry(dir.str(), "a.dic", c.text);
+    ASSERT_TRUE(st.ok()) << st.error().message;
+    EXPECT_EQ(ReadBytes(dir.path() / "a.dic"), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Append,
+    testing::Values(
+        AppendCase{"CreatesMissingFile", "<none>", u"(^^)", "(^^)\r\n"},
+        AppendCase{"AfterCrLf", "x\r\n", u"z", "x\r\nz\r\n"},
+        AppendCase{"AfterLoneCr", "x\r", u"z", "x\rz\r\n"},
+        AppendCase{"ClosesAnOpenLastLine", "x", u"z", "x\r\nz\r\n"},
+        AppendCase{"ClosesALastLineEndingInLf", "x\n", u"z", "x\n\r\nz\r\n"},
+        AppendCase{"EmptyFile", "", u"z", "z\r\n"},
+        AppendCase{"EmptyText", "x\r\n", u"", "x\r\n\r\n"},
+        AppendCase{"TextWithLineEnds", "", u"a\r\nb", "a\r\nb\r\n"},
+        AppendCase{"TrickyCharacters", "", u"～＼∥－①ｶﾞ\\", "\x81\x60\x81\x5F\x81\x61\x81\x7C\x87\x40\xB6\xDE\\\r\n"},
+        AppendCase{"CompatibilityForms", "", u"〜‖−¢£¬", "\x81\x60\x81\x61\x81\x7C\x81\x91\x81\x92\x81\xCA\r\n"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Append, TheAppendedEntryReadsBackAsItsOwnEntry) {
+    TempDir dir;
+    WriteBytes(dir.path() / "a.dic", "old");
+    ASSERT_TRUE(dictionary::AppendEntry(dir.str(), "a.dic", u"new").ok());
+    EXPECT_EQ(dictionary::ReadDictionary(dir.str(), "a.dic").value(), entries({u"old", u"new"}));
+}
+
+// A refused append touches no file: not the named one, not one elsewhere.
+TEST(Append, RefusalsLeaveEveryFileAsItWas) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "folder");
+    fs::create_directory(dir.path() / "folder" / "sub.dic");
+    WriteBytes(dir.path() / "folder" / "a.dic", "x");
+    std::string folder = (dir.path() / "folder").string() + "/";
+    const std::pair<std::string, std::u16string> table[] = {
+        {"a.dic", u"caf\u00E9"}, {"a.dic", u"\U0001F600"}, {"a.dic", u"\u00A5"},
+        {"", u"x"}, {".", u"x"}, {"..", u"x"}, {"../b.dic", u"x"}, {"a\\b.dic", u"x"},
+        {std::string("a\0.dic", 6), u"x"}, {"sub.dic", u"x"},
+    };
+    for (const auto& [name, text] : table) {
+        auto st = dictionary::AppendEntry(folder, name, text);
+        EXPECT_FALSE(st.ok()) << name;
+        if (!st.ok()) {
+            EXPECT_FALSE(st.error().message.empty());
+        }
+    }
+    EXPECT_EQ(ReadBytes(dir.path() / "folder" / "a.dic"), "x");
+    std::vector<std::string> top, inner;
+    for (const auto& e : fs::directory_iterator(dir.path())) top.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(dir.path() / "folder")) inner.push_back(e.path().filename());
+    std::sort(inner.begin(), inner.end());
+    EXPECT_EQ(top, std::vector<std::string>{"folder"});
+    EXPECT_EQ(inner, (std::vector<std::string>{"a.dic", "sub.dic"}));
+}
+
+TEST(Append, ReadOnlyFileOrFolderIsAnErrorAndChangesNothing) {
+    TempDir dir;
+    WriteBytes(dir.path() / "ro.dic", "x\r\n");
+    fs::permissions(dir.path() / "ro.dic", fs::perms(0444));
+    fs::create_directory(dir.path() / "locked");
+    fs::permissions(dir.path() / "locked", fs::perms(0555));
+    std::string folder = dir.str(), locked = (dir.path() / "locked").string() + "/";
+    EXPECT_TRUE(testing_support::AsUnprivileged([&] {
+        return !dictionary::AppendEntry(folder, "ro.dic", u"z").ok() &&
+               !dictionary::AppendEntry(locked, "new.dic", u"z").ok();
+    }));
+    EXPECT_EQ(ReadBytes(dir.path() / "ro.dic"), "x\r\n");
+    EXPECT_FALSE(fs::exists(dir.path() / "locked" / "new.dic"));
+}
+
+TEST(ShippedDictionaries, EveryEntryIsWithinTheCodePageWithCrLfEnds) {
+    auto files = dictionary::ListFolder(MOKORIE_SHIPPED_DICTIONARIES "/");
+    ASSERT_TRUE(files.ok());
+    auto names = dictionary::DictionaryNames(files.value());
+    ASSERT_GE(names.size(), 2u);
+    for (const std::string& name : names) {
+        auto read = dictionary::ReadDictionary(MOKORIE_SHIPPED_DICTIONARIES "/", name);
+        ASSERT_TRUE(read.ok());
+        EXPECT_GE(read.value().size(), 20u) << name;
+        EXPECT_LE(read.value().size(), 60u) << name;
+        std::string rewritten;
+        for (const std::u16string& e : read.value()) {
+            EXPECT_FALSE(e.empty()) << name;
+            cp932::Encoded enc = cp932::Encode(e);
+            ASSERT_TRUE(enc.ok) << name;
+            rewritten += enc.bytes + "\r\n";
+        }
+        // Nothing was replaced on the way in, and every line ends in CR LF.
+        EXPECT_EQ(rewritten, ReadBytes(fs::path(MOKORIE_SHIPPED_DICTIONARIES) / name)) << name;
+    }
+}
+
+} // namespace
