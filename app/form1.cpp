@@ -73,10 +73,11 @@ Form1::Form1(Runtime runtime)
 Form1::~Form1() = default;
 
 void Form1::ApplyTwips() {
-    // Twips to the form's pixels with the rounded factor, so that right and bottom edges land
-    // exactly on the screen's and the work area's.
-    double fx = RoundHalfEven32(rt_.desktop.TwipsPerPixelX()).value_or(1);
+    // Across, the screen's own factor puts the right edge on the screen's; down, the rounded
+    // factor that the height was computed with puts the bottom edge on the work area's.
+    double fx = rt_.desktop.TwipsPerPixelX();
     double fy = RoundHalfEven32(rt_.desktop.TwipsPerPixelY()).value_or(1);
+    if (fx <= 0) fx = 1;
     int left = static_cast<int>(std::lround(Left / fx));
     int top = static_cast<int>(std::lround(Top / fy));
     int right = static_cast<int>(std::lround((Left + Width) / fx));

@@ -14,6 +14,7 @@ class FormTimer {
     bool Enabled() const { return timer_.isActive(); }
     void SetEnabled(bool on);
     int Interval() const { return timer_.interval(); }
+    int RemainingTime() const { return timer_.remainingTime(); }
 
   private:
     QTimer timer_;
