@@ -59,6 +59,8 @@ struct DropCase {
     bool added;
 };
 
+inline void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
+
 class Drops : public FormTest, public testing::WithParamInterface<DropCase> {};
 
 TEST_P(Drops, FileAndListAgreeAfterEveryDrop) {

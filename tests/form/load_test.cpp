@@ -37,6 +37,8 @@ struct GeometryCase {
     QRect pixels;
 };
 
+inline void PrintTo(const GeometryCase& c, std::ostream* os) { *os << c.name; }
+
 class LoadGeometry : public FormTest, public testing::WithParamInterface<GeometryCase> {};
 
 TEST_P(LoadGeometry, PaletteFillsTheWorkAreaBelowOneCaptionAtTheRightEdge) {
@@ -90,6 +92,8 @@ struct FailureCase {
     const char* name;
     std::function<void(FormTest&)> setUp;
 };
+
+inline void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class LoadFailure : public FormTest, public testing::WithParamInterface<FailureCase> {
     friend struct FailureSetUps;

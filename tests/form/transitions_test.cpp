@@ -16,6 +16,8 @@ struct Transition {
     const char* to;
 };
 
+inline void PrintTo(const Transition& c, std::ostream* os) { *os << c.name; }
+
 class Transitions : public FormTest, public testing::WithParamInterface<Transition> {
   protected:
     void cause(Cause c) {

@@ -12,6 +12,8 @@ struct PauseCase {
     bool paused;
 };
 
+inline void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.from; }
+
 class PauseResume : public FormTest, public testing::WithParamInterface<PauseCase> {};
 
 TEST_P(PauseResume, LeftReleaseOnTheIcon) {

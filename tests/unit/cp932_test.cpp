@@ -17,6 +17,8 @@ struct Mapping {
     char16_t unicode;
 };
 
+inline void PrintTo(const Mapping& m, std::ostream* os) { *os << std::hex << unsigned(m.unicode); }
+
 class WindowsMapping : public testing::TestWithParam<Mapping> {};
 
 // Both directions agree with Windows' table where other Shift_JIS tables differ.

@@ -41,6 +41,8 @@ struct StripCase {
     int firstIn; // the left-most column in the strip on a 1280-pixel screen
 };
 
+inline void PrintTo(const StripCase& c, std::ostream* os) { *os << c.factor; }
+
 class EdgeStrip : public testing::TestWithParam<StripCase> {};
 
 TEST_P(EdgeStrip, ThresholdLiesTwoThousandTwipsLeftOfTheRightEdge) {

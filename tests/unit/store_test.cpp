@@ -57,6 +57,8 @@ struct LineCase {
     std::vector<std::u16string> entries;
 };
 
+inline void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
 class LineEnds : public testing::TestWithParam<LineCase> {};
 
 TEST_P(LineEnds, ReadAsTheFileFormatSays) {
@@ -137,6 +139,8 @@ struct AppendCase {
     std::u16string text;
     std::string after;
 };
+
+inline void PrintTo(const AppendCase& c, std::ostream* os) { *os << c.name; }
 
 class Append : public testing::TestWithParam<AppendCase> {};
 

@@ -1,0 +1,95 @@
+# The end-to-end harness: a virtual desk, a copy of the program in a folder of its own, and
+# helpers to look at what is on the screen. Sourced by each case; everything it started is
+# stopped on exit, by pid.
+set -uo pipefail
+E2E_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+source "$E2E_ROOT/scripts/lib/desk.sh"
+
+MOKORIE_BIN="${1:?usage: case.sh PATH_TO_MOKORIE}"
+E2E_TMP=$(mktemp -d /tmp/mokorie-e2e-XXXXXX)
+E2E_PIDS=()
+E2E_FAILS=0
+export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
+export LANG=C.UTF-8
+
+e2e_cleanup() {
+    local pid
+    for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+    for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null; done
+    desk_stop
+    rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+
+pass() { echo "ok: $*"; }
+fail() { echo "FAIL: $*"; E2E_FAILS=$((E2E_FAILS + 1)); }
+check() { local what="$1"; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
+finish() { [ "$E2E_FAILS" -eq 0 ] && { echo "all checks passed"; exit 0; } || { echo "$E2E_FAILS checks failed"; exit 1; }; }
+
+# A program folder: the binary and, unless told otherwise, a dictionary folder with the given
+# files (name=UTF-8 text, one entry per line, written as code page 932 with CR LF).
+program_folder() {
+    local dir="$E2E_TMP/prog$RANDOM"
+    mkdir -p "$dir"
+    cp "$MOKORIE_BIN" "$dir/mokorie"
+    echo "$dir"
+}
+dictionary() { # dir name lines...
+    local dir="$1/顔文字辞書" name="$2"; shift 2
+    mkdir -p "$dir"
+    : > "$dir/$name"
+    local line
+    for line in "$@"; do printf '%s\r\n' "$(printf '%s' "$line" | iconv -f UTF-8 -t CP932)" >> "$dir/$name"; done
+}
+
+start_program() { # dir -> sets MOKORIE_PID
+    "$1/mokorie" >"$E2E_TMP/mokorie.log" 2>&1 &
+    MOKORIE_PID=$!
+    E2E_PIDS+=("$MOKORIE_PID")
+}
+
+alive() { kill -0 "$1" 2>/dev/null; }
+
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+
+# wait_ms LIMIT command...: polls every 10 ms until the command succeeds or the limit passes.
+wait_ms() {
+    local end=$(( $(now_ms) + $1 )); shift
+    while [ "$(now_ms)" -lt "$end" ]; do "$@" && return 0; sleep 0.01; done
+    "$@"
+}
+
+tray_width() { xwininfo -name panel 2>/dev/null | awk '/Width:/ {print $2}'; }
+icons_docked() { [ "$(tray_width)" = "$1" ]; } # 2 px empty, 24 with one icon
+
+palette_id() { xdotool search --all --pid "$MOKORIE_PID" --name '^顔文字もこりえ$' 2>/dev/null | head -1; }
+palette_visible() { local id; id=$(palette_id); [ -n "$id" ] && xwininfo -id "$id" | grep -q IsViewable; }
+palette_hidden() { ! palette_visible; }
+geometry_of() { # id -> "x y w h"
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+}
+active_window() { xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}'; }
+as_decimal() { printf '%d' "$1"; }
+
+# A GTK text field of another program; sets FIELD_PID and FIELD_ID, the field active.
+start_field() {
+    zenity --entry --title "${1:-field}" --text "type here" >"$E2E_TMP/field.out" 2>/dev/null &
+    FIELD_PID=$!
+    E2E_PIDS+=("$FIELD_PID")
+    FIELD_ID=""
+    local i
+    for i in $(seq 100); do
+        FIELD_ID=$(xdotool search --all --pid "$FIELD_PID" --onlyvisible --name "${1:-field}" 2>/dev/null | head -1)
+        [ -n "$FIELD_ID" ] && break
+        sleep 0.05
+    done
+    xdotool windowactivate --sync "$FIELD_ID" 2>/dev/null
+}
+
+# Return in the field makes zenity print its text and end.
+field_text() {
+    xdotool windowactivate --sync "$FIELD_ID" 2>/dev/null
+    xdotool key --window "$FIELD_ID" Return
+    wait "$FIELD_PID" 2>/dev/null
+    cat "$E2E_TMP/field.out"
+}
