@@ -30,6 +30,7 @@ desk_start() {
         --SetDockType true --SetPartialStrut true >/dev/null 2>&1 &
     DESK_PIDS+=($!)
     for i in $(seq 100); do xprop -root _NET_WORKAREA 2>/dev/null | grep -q ', 776' && break; sleep 0.05; done
+    for i in $(seq 100); do xwininfo -name panel 2>/dev/null | grep -q 'IsViewable' && break; sleep 0.05; done
 }
 
 desk_stop() {

@@ -3,7 +3,7 @@
 # a second copy adds nothing, and a killed copy does not block the next start.
 source "$(dirname "$0")/lib.sh"
 desk_start 96 || exit 1
-check "the empty tray is 2 px wide" icons_docked 2
+check "the empty tray is 2 px wide" wait_ms 3000 icons_docked 2
 
 prog=$(program_folder)
 dictionary "$prog" 基本.dic "(・ω・)" "(^_^)"
