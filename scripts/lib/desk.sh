@@ -15,7 +15,7 @@ desk_free_display() {
 desk_start() {
     local dpi="${1:-96}" n i
     n=$(desk_free_display) || { echo "no free X display" >&2; return 1; }
-    Xvfb ":$n" -screen 0 1280x800x24 -dpi "$dpi" -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 1280x800x24 -dpi "$dpi" -nolisten tcp -noreset >/dev/null 2>&1 &
     DESK_PIDS+=($!)
     export DISPLAY=":$n"
     for i in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done

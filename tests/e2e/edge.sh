@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The palette at the right edge: shown within a tick of the pointer arriving, above other
+# windows, flush with the edge over the work area less one caption, hidden when it leaves.
+# With an argument of 144 after the program, the desk runs at that Xft.dpi.
+source "$(dirname "$0")/lib.sh"
+dpi="${2:-96}"
+desk_start "$dpi" || exit 1
+prog=$(program_folder)
+dictionary "$prog" a.dic "(・ω・)" "(^_^)"
+start_field below
+xdotool windowmove --sync "$FIELD_ID" 1000 200
+caption=$(xprop -id "$FIELD_ID" _NET_FRAME_EXTENTS | awk -F'[=,]' '{print $4+0}')
+start_program "$prog"
+wait_ms 5000 icons_docked 24
+sleep 0.3
+
+if [ "$dpi" = 144 ]; then width=200; else width=133; fi
+left=$((1280 - width))
+xdotool mousemove $((left - 1)) 300
+sleep 0.4
+check "one column left of the strip shows nothing" palette_hidden
+
+t0=$(now_ms)
+xdotool mousemove "$left" 300
+wait_ms 3000 palette_visible
+shown_after=$(( $(now_ms) - t0 ))
+echo "shown after ${shown_after} ms"
+check "the strip's left column shows the palette within a tick and a margin" test "$shown_after" -le 1000
+
+id=$(palette_id)
+read -r x y w h <<<"$(geometry_of "$id")"
+echo "palette at $x,$y ${w}x$h; caption $caption"
+check "flush with the right edge" test $((x + w)) -eq 1280
+check "as wide as the strip" test "$w" -eq "$width"
+check "one caption below the work area's top" test "$y" -eq "$caption"
+check "down to the work area's bottom" test $((y + h)) -eq 776
+check "in the topmost band" bash -c "xprop -id $id _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
+stack=$(xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | awk '{for (i = 5; i <= NF; i++) print $i}')
+pal_at=$(echo "$stack" | grep -n -i "$(printf '0x%x' "$id")" | cut -d: -f1)
+field_at=$(echo "$stack" | grep -n -i "$(printf '0x%x' "$FIELD_ID")" | cut -d: -f1)
+check "stacked above the other program's window" test "${pal_at:-0}" -gt "${field_at:-99}"
+
+xdotool mousemove 500 300
+check "leaving the strip hides it at once" wait_ms 300 palette_hidden
+check "the other program has the focus" wait_ms 1000 bash -c "[ \$(( \$(xprop -root _NET_ACTIVE_WINDOW | awk '{print \$NF}') )) -eq $FIELD_ID ]"
+xdotool mousemove 1279 790
+check "only x counts: over the tray, below the palette" wait_ms 1000 palette_visible
+finish
