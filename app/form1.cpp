@@ -6,6 +6,7 @@
 #include "tray/notifyicondata.h"
 
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -38,6 +39,7 @@ Form1::Form1(Runtime runtime)
     // Appearing at the edge must not take the keyboard from the window the user types in.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setMouseTracking(true);
+    setAcceptDrops(true);
 
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
@@ -86,7 +88,9 @@ void Form1::ApplyTwips() {
 }
 
 void Form1::HideForm() {
-    if (isVisible()) hide();
+    // Unmapping the window a drag started from would end the drag on X11; the next tick
+    // after the drop hides it.
+    if (isVisible() && !List1->Dragging()) hide();
 }
 
 int Form1::MsgBox(const QString& prompt, int buttons, const QString& title) {
@@ -166,6 +170,13 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     }
     return QWidget::eventFilter(watched, event);
 }
+
+// Until the window manager's first report after the first showing, Qt may place the window at
+// the origin and so miss the list under a drop; the list covers the palette, so the palette
+// takes such drops for it.
+void Form1::dragEnterEvent(QDragEnterEvent* e) { ListBox::AcceptText(e); }
+void Form1::dragMoveEvent(QDragMoveEvent* e) { ListBox::AcceptText(e); }
+void Form1::dropEvent(QDropEvent* e) { List1->TakeDrop(e); }
 
 void Form1::mouseMoveEvent(QMouseEvent* e) {
     Form_MouseMove(0, 0, static_cast<float>(e->position().x()), static_cast<float>(e->position().y()));

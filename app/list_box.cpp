@@ -63,8 +63,10 @@ void ListBox::mouseReleaseEvent(QMouseEvent* e) {
 
 void ListBox::startDrag(Qt::DropActions) {
     dragged_ = true;
+    dragging_ = true;
     // A copy only: the entry stays in the list wherever it is dropped.
     QListWidget::startDrag(Qt::CopyAction);
+    dragging_ = false;
 }
 
 QMimeData* ListBox::mimeData(const QList<QListWidgetItem*>& items) const {
@@ -73,15 +75,19 @@ QMimeData* ListBox::mimeData(const QList<QListWidgetItem*>& items) const {
     return data;
 }
 
-void ListBox::dragEnterEvent(QDragEnterEvent* e) { e->acceptProposedAction(); }
+void ListBox::AcceptText(QDragMoveEvent* e) { e->acceptProposedAction(); }
 
-void ListBox::dragMoveEvent(QDragMoveEvent* e) { e->acceptProposedAction(); }
-
-void ListBox::dropEvent(QDropEvent* e) {
+void ListBox::TakeDrop(QDropEvent* e) {
     DroppedData data{e->mimeData()->hasText(), e->mimeData()->text()};
     e->acceptProposedAction();
     // The handler asks the user first; the drag source is told the drop is done before that.
     QTimer::singleShot(0, this, [this, data] { emit OLEDragDrop(data); });
 }
+
+void ListBox::dragEnterEvent(QDragEnterEvent* e) { AcceptText(e); }
+
+void ListBox::dragMoveEvent(QDragMoveEvent* e) { AcceptText(e); }
+
+void ListBox::dropEvent(QDropEvent* e) { TakeDrop(e); }
 
 } // namespace app

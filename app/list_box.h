@@ -19,7 +19,12 @@ class ListBox : public QListWidget {
     explicit ListBox(QWidget* parent);
 
     QString Text() const; // the selected entry, or the empty text
+    bool Dragging() const { return dragging_; }
     void AddItem(const QString& text);
+
+    // Accepts text and hands it on as OLEDragDrop, after the drop has been answered.
+    static void AcceptText(QDragMoveEvent* e);
+    void TakeDrop(QDropEvent* e);
 
   signals:
     void MouseUp(int button, int shift, float x, float y);
@@ -36,6 +41,7 @@ class ListBox : public QListWidget {
 
   private:
     bool dragged_ = false; // since the last press
+    bool dragging_ = false;
 };
 
 } // namespace app

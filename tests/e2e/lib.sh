@@ -43,7 +43,8 @@ dictionary() { # dir name lines...
 }
 
 start_program() { # dir -> sets MOKORIE_PID
-    "$1/mokorie" >"$E2E_TMP/mokorie.log" 2>&1 &
+    PALETTE_ID=""
+    "$1/mokorie" >"${MOKORIE_LOG:-$E2E_TMP/mokorie.log}" 2>&1 &
     MOKORIE_PID=$!
     E2E_PIDS+=("$MOKORIE_PID")
 }
@@ -62,10 +63,16 @@ wait_ms() {
 tray_width() { xwininfo -name panel 2>/dev/null | awk '/Width:/ {print $2}'; }
 icons_docked() { [ "$(tray_width)" = "$1" ]; } # 2 px empty, 24 with one icon
 
-palette_id() { xdotool search --all --pid "$MOKORIE_PID" --name '^顔文字もこりえ$' 2>/dev/null | head -1; }
+# The palette's window, found once: before any message box, it is the one with its title.
+PALETTE_ID=""
+palette_id() {
+    [ -n "$PALETTE_ID" ] || PALETTE_ID=$(xdotool search --all --pid "$MOKORIE_PID" --name '^顔文字もこりえ$' 2>/dev/null | head -1)
+    echo "$PALETTE_ID"
+}
 palette_visible() { local id; id=$(palette_id); [ -n "$id" ] && xwininfo -id "$id" | grep -q IsViewable; }
 palette_hidden() { ! palette_visible; }
 geometry_of() { # id -> "x y w h"
+    [ -n "$1" ] || return 1 # without an id, xwininfo would wait for a click
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
 }
 active_window() { xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}'; }
@@ -89,7 +96,8 @@ start_field() {
 # Return in the field makes zenity print its text and end.
 field_text() {
     xdotool windowactivate --sync "$FIELD_ID" 2>/dev/null
-    xdotool key --window "$FIELD_ID" Return
-    wait "$FIELD_PID" 2>/dev/null
+    xdotool key Return
+    # Called in $(...), where the field is no child to wait for.
+    wait_ms 5000 bash -c "! kill -0 $FIELD_PID 2>/dev/null"
     cat "$E2E_TMP/field.out"
 }

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The road of a paste into another toolkit's text field, and of a right click that pastes
+# nothing.
+source "$(dirname "$0")/lib.sh"
+desk_start 96 || exit 1
+entry='～＼∥－①ｶﾞ\'
+prog=$(program_folder)
+lines=(); for i in $(seq 30); do lines+=("$entry"); done # any row of the list is this entry
+dictionary "$prog" a.dic "${lines[@]}"
+start_field target
+start_program "$prog"
+wait_ms 5000 icons_docked 24
+sleep 0.3
+
+paste_once() {
+    xdotool mousemove 1200 300
+    wait_ms 2000 palette_visible || return 1
+    xdotool click 1
+    wait_ms 2000 palette_hidden || return 1
+    xdotool mousemove 600 300
+    sleep 0.15 # the first tick of Timer1 after leaving hands the focus back
+}
+
+paste_once
+check "the palette is dismissed after the click" palette_hidden
+for i in $(seq 2 ${ROUNDS:-50}); do paste_once || fail "round $i"; done
+[ -n "${SHOT:-}" ] && import -window root "$SHOT"
+sleep 0.2
+
+# A right click on an entry: the field and the clipboard stay as they were.
+printf 'kept' | xclip -selection clipboard -quiet >/dev/null 2>&1 &
+clip=$!
+E2E_PIDS+=("$clip")
+sleep 0.2
+xdotool mousemove 1200 300
+wait_ms 2000 palette_visible
+xdotool click 3
+check "a right click dismisses the palette" wait_ms 2000 palette_hidden
+check "a right click leaves the clipboard alone" test "$(xclip -selection clipboard -o)" = kept
+xdotool mousemove 600 300
+sleep 0.2
+
+expected=""; for i in $(seq 50); do expected+="$entry"; done
+got=$(field_text)
+check "the field holds exactly fifty pastes of the entry" test "$got" = "$expected"
+[ "$got" = "$expected" ] || { echo "expected: $expected"; echo "got:      $got"; }
+finish
