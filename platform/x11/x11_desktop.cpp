@@ -168,6 +168,9 @@ class X11Desktop final : public Desktop {
 
     BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int, int, int, int, UINT uFlags) override {
         if (hWnd == 0) return 0;
+        // The palette is being shown or hidden: a click on it may have moved the focus before
+        // the window manager says so, so the next hand-back asks the server itself.
+        activeKnown_ = false;
         QGuiApplication::sync();
         xcb_window_t w = static_cast<xcb_window_t>(hWnd);
         Reply<xcb_get_window_attributes_reply_t> a(
@@ -202,6 +205,9 @@ class X11Desktop final : public Desktop {
         QClipboard* cb = QGuiApplication::clipboard();
         cb->clear();
         cb->setText(QString(reinterpret_cast<const QChar*>(text), static_cast<qsizetype>(length)));
+        // The keys that follow travel on our own connection: the server must know the new
+        // owner before a toolkit asks for it.
+        QGuiApplication::sync();
     }
 
   private:
