@@ -81,7 +81,7 @@ class X11Desktop final : public Desktop {
 
     BOOL SetForegroundWindow(HWND hWnd) override {
         if (hWnd == 0) return 0;
-        drainEvents();
+        drainEvents(true);
         if (activeKnown_ && active_ == hWnd) return 1;
         // Qt's own requests (the palette just hidden) must reach the server before ours.
         QGuiApplication::sync();
@@ -146,7 +146,7 @@ class X11Desktop final : public Desktop {
     }
 
     BOOL GetCursorPos(POINT* lpPoint) override {
-        drainEvents();
+        drainEvents(true);
         // The active window is asked for in the same round trip: the tick that reads the pointer
         // asks for it next.
         discardPending();
@@ -220,8 +220,11 @@ class X11Desktop final : public Desktop {
         pendingActive_.reset();
     }
 
-    void drainEvents() {
-        while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+    // Reading the socket costs a system call; the per-tick questions read it once, in
+    // GetCursorPos, and the rest take what that read queued.
+    void drainEvents(bool readSocket = false) {
+        auto next = readSocket ? xcb_poll_for_event : xcb_poll_for_queued_event;
+        while (xcb_generic_event_t* e = next(c_)) {
             Reply<xcb_generic_event_t> event(e);
             switch (e->response_type & 0x7f) {
             case 0: // an error from a window that has gone; nothing to do

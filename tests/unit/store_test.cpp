@@ -125,7 +125,11 @@ TEST(Read, LongLinesAndManyLines) {
     EXPECT_EQ(longRead.value()[0], std::u16string(longLine.size() / 2, u'あ'));
 
     std::string many;
-    for (int i = 0; i < 100000; ++i) many += "(" + std::to_string(i) + ")\r\n";
+    for (int i = 0; i < 100000; ++i) {
+        many += '(';
+        many += std::to_string(i);
+        many += ")\r\n";
+    }
     WriteBytes(dir.path() / "many.dic", many);
     auto manyRead = dictionary::ReadDictionary(dir.str(), "many.dic");
     ASSERT_TRUE(manyRead.ok());
