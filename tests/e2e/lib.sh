@@ -75,6 +75,20 @@ geometry_of() { # id -> "x y w h"
     [ -n "$1" ] || return 1 # without an id, xwininfo would wait for a click
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
 }
+# A message box of the program: a shown window with its title that is not the palette.
+box_id() { xdotool search --all --pid "$MOKORIE_PID" --onlyvisible --name "^${1:-顔文字もこりえ}\$" 2>/dev/null | grep -v "^$(palette_id)\$" | head -1; }
+has_box() { [ -n "$(box_id "$@")" ]; }
+answer_box() { local b; b=$(box_id "$@"); xdotool windowactivate --sync "$b" 2>/dev/null; xdotool key Return; }
+# Puts text into the field through the clipboard, and selects it.
+field_set() {
+    printf '%s' "$1" | xclip -selection clipboard -quiet >/dev/null 2>&1 &
+    E2E_PIDS+=($!)
+    sleep 0.2
+    xdotool windowactivate --sync "$FIELD_ID"
+    xdotool key ctrl+a ctrl+v ctrl+a
+    sleep 0.2
+}
+
 active_window() { xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}'; }
 as_decimal() { printf '%d' "$1"; }
 
@@ -100,4 +114,24 @@ field_text() {
     # Called in $(...), where the field is no child to wait for.
     wait_ms 5000 bash -c "! kill -0 $FIELD_PID 2>/dev/null"
     cat "$E2E_TMP/field.out"
+}
+
+# Presses at one point, moves in steps as a hand does, and releases at the other.
+drag() { # from-x from-y to-x to-y
+    xdotool mousemove "$1" "$2"; sleep 0.2
+    xdotool mousedown 1
+    local i
+    # A few short moves start the drag where it was pressed, as a hand does.
+    for i in 1 2 3 4; do xdotool mousemove_relative -- -4 0; sleep 0.05; done
+    for i in $(seq 1 20); do
+        xdotool mousemove $(( $1 + ($3 - $1) * i / 20 )) $(( $2 + ($4 - $2) * i / 20 ))
+        sleep 0.03
+    done
+    # Moves once the palette is up, as a hand makes: the first answers may predate it.
+    sleep 0.3
+    for i in 1 2 3; do
+        xdotool mousemove $(( $3 + 4 * i )) $(( $4 + 4 * i )); sleep 0.1
+    done
+    xdotool mousemove "$3" "$4"; sleep 0.3
+    xdotool mouseup 1
 }

@@ -25,18 +25,14 @@ colour_counts() {
 is_running_picture() { read -r y r <<<"$(colour_counts)"; [ "$y" -eq 0 ] && [ "$r" -gt 10 ]; }
 is_paused_picture() { read -r y r <<<"$(colour_counts)"; [ "$y" -gt 10 ] && [ "$r" -gt 5 ]; }
 click_icon() { read -r cx cy <<<"$(icon_centre)"; xdotool mousemove "$cx" "$cy" click "$1"; }
-notice_id() { xdotool search --all --pid "$MOKORIE_PID" --onlyvisible --name '^顔文字もこりえ$' 2>/dev/null | grep -v "^$(palette_id)\$" | head -1; }
-has_notice() { [ -n "$(notice_id)" ]; }
 ended() { ! alive "$MOKORIE_PID"; }
 shows_at_edge() { xdotool mousemove 1200 300; wait_ms 1500 palette_visible; }
 stays_away_at_edge() { xdotool mousemove 1200 300; sleep 0.5; palette_hidden; }
 
 exit_by_notice() {
     click_icon 3
-    check "a right click opens the notice" wait_ms 5000 has_notice
-    local box; box=$(notice_id)
-    xdotool windowactivate --sync "$box" 2>/dev/null
-    xdotool key Return
+    check "a right click opens the notice" wait_ms 5000 has_box
+    answer_box
     check "the program ends after the notice" wait_ms 5000 ended
     wait "$MOKORIE_PID"; local status=$?
     check "it ends with status 0" test "$status" -eq 0
