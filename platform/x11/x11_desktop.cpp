@@ -49,11 +49,13 @@ class X11Desktop final : public Desktop {
         aboveAtom_ = InternAtom(c_, "_NET_WM_STATE_ABOVE");
         frameAtom_ = InternAtom(c_, "_NET_FRAME_EXTENTS");
         resourcesAtom_ = InternAtom(c_, "RESOURCE_MANAGER");
+        wmCheckAtom_ = InternAtom(c_, "_NET_SUPPORTING_WM_CHECK");
         // Root property and size changes arrive as events, so the per-tick path asks nothing
         // for them; they are read from the queue at the next tick.
         uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
         xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
         readDpi();
+        readWmCheck();
         loadKeymap();
         xcb_flush(c_);
     }
@@ -73,6 +75,13 @@ class X11Desktop final : public Desktop {
             active_ = static_cast<HWND>(w);
             activeKnown_ = true;
             return active_;
+        }
+        if (wmStale_) readWmCheck();
+        // An EWMH window manager without the property has no active window.
+        if (ewmh_) {
+            active_ = 0;
+            activeKnown_ = true;
+            return 0;
         }
         // No EWMH window manager: the top-level that holds the input focus.
         activeKnown_ = false;
@@ -233,6 +242,7 @@ class X11Desktop final : public Desktop {
                 auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
                 if (p->atom == activeAtom_) activeKnown_ = false;
                 if (p->atom == resourcesAtom_) dpiStale_ = true;
+                if (p->atom == wmCheckAtom_) wmStale_ = true;
                 break;
             }
             case XCB_CONFIGURE_NOTIFY: {
@@ -275,6 +285,13 @@ class X11Desktop final : public Desktop {
             if (v > 0) dpi_ = v;
             break;
         }
+    }
+
+    void readWmCheck() {
+        wmStale_ = false;
+        auto cookie = xcb_get_property(c_, 0, root_, wmCheckAtom_, XCB_ATOM_WINDOW, 0, 1);
+        Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(c_, cookie, nullptr));
+        ewmh_ = r && r->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(r.get()) >= 4;
     }
 
     void loadKeymap() {
@@ -346,12 +363,13 @@ class X11Desktop final : public Desktop {
     xcb_window_t root_ = 0;
     uint16_t widthPx_ = 0, heightPx_ = 0;
     xcb_atom_t activeAtom_, workAreaAtom_, currentDesktopAtom_, stateAtom_, aboveAtom_, frameAtom_,
-        resourcesAtom_;
+        resourcesAtom_, wmCheckAtom_;
     std::optional<xcb_get_property_cookie_t> pendingActive_;
     HWND active_ = 0;
     bool activeKnown_ = false;
     double dpi_ = kDefaultDpi;
     bool dpiStale_ = false;
+    bool ewmh_ = false, wmStale_ = false;
     bool keymapStale_ = false;
     xcb_keycode_t controlCode_ = 0, vCode_ = 0;
 };
