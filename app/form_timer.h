@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace app {
 
@@ -11,13 +13,21 @@ namespace app {
 class FormTimer {
   public:
     FormTimer(int intervalMs, std::function<void()> onTimer);
-    bool Enabled() const { return timer_.isActive(); }
+    ~FormTimer();
+    bool Enabled() const { return enabled_; }
     void SetEnabled(bool on);
-    int Interval() const { return timer_.interval(); }
-    int RemainingTime() const { return timer_.remainingTime(); }
+    int Interval() const { return interval_; }
+    int RemainingTime() const;
 
   private:
+    int interval_;
+    bool enabled_ = false;
+    std::function<void()> onTimer_;
     QTimer timer_;
+    // Periods of a few milliseconds run on a kernel timer that keeps its own schedule: the
+    // event loop's waits, rounded to whole milliseconds, would stretch them.
+    int fd_ = -1;
+    std::unique_ptr<QSocketNotifier> notifier_;
 };
 
 } // namespace app

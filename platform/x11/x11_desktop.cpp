@@ -155,7 +155,7 @@ class X11Desktop final : public Desktop {
     }
 
     BOOL GetCursorPos(POINT* lpPoint) override {
-        drainEvents(true);
+        drainEvents();
         // The active window is asked for in the same round trip: the tick that reads the pointer
         // asks for it next.
         discardPending();
@@ -229,8 +229,8 @@ class X11Desktop final : public Desktop {
         pendingActive_.reset();
     }
 
-    // Reading the socket costs a system call; the per-tick questions read it once, in
-    // GetCursorPos, and the rest take what that read queued.
+    // Reading the socket costs a system call; the per-tick questions take what the reading of
+    // their replies queued, and only the hand-back, which must not act on a stale answer, reads.
     void drainEvents(bool readSocket = false) {
         auto next = readSocket ? xcb_poll_for_event : xcb_poll_for_queued_event;
         while (xcb_generic_event_t* e = next(c_)) {

@@ -1,5 +1,6 @@
 #include "tests/form/form_fixture.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 namespace form_test {
@@ -218,6 +219,38 @@ TEST_F(FormTest, SwitchingOnARunningTimerKeepsItsPeriod) {
     EXPECT_LE(t.RemainingTime(), 60);
     EXPECT_EQ(form->Timer2.Interval(), 1);
     EXPECT_EQ(t.Interval(), 100);
+}
+
+} // namespace
+} // namespace form_test
+
+namespace form_test {
+namespace {
+
+void spin(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+}
+
+// The 1 ms period runs on its own kernel timer: it ticks, and switched off it ticks no more,
+// not even a tick that had already fallen due.
+TEST(FormTimer, AShortPeriodTicksAndStopsAtOnce) {
+    int ticks = 0;
+    app::FormTimer t(1, [&] { ++ticks; });
+    spin(20);
+    EXPECT_EQ(ticks, 0); // off until switched on
+    t.SetEnabled(true);
+    spin(50);
+    EXPECT_GT(ticks, 5);
+    QThread::msleep(5); // an expiry falls due while nothing runs
+    t.SetEnabled(false);
+    int atOff = ticks;
+    spin(30);
+    EXPECT_EQ(ticks, atOff);
+    t.SetEnabled(true);
+    spin(30);
+    EXPECT_GT(ticks, atOff);
 }
 
 } // namespace
