@@ -1,6 +1,7 @@
 #include "app/form1.h"
 
 #include "app/geometry.h"
+#include "app/texts.h"
 #include "dictionary/store.h"
 #include "resources/icons.h"
 #include "tray/notifyicondata.h"
@@ -32,7 +33,7 @@ Form1::Form1(Runtime runtime)
       Timer2(kTimer2Interval, [this] { Timer2_Timer(); }),
       rt_(std::move(runtime)),
       folder_(dictionary::FolderPath(rt_.programDir)) {
-    setWindowTitle(QStringLiteral("顔文字もこりえ"));
+    setWindowTitle(texts::kTitle);
     setWindowIcon(iconOf(resources::RunningIcon()));
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
@@ -149,12 +150,16 @@ void Form1::LoadDictionary(const QString& name) {
     auto entries = dictionary::ReadDictionary(folder_, name.toStdString());
     if (!entries) {
         MsgBox(QString::fromStdString(entries.error().message), vbOKOnly | vbExclamation,
-               QStringLiteral("顔文字もこりえ"));
+               texts::kTitle);
         return;
     }
+    AddEntries(entries.value());
+}
+
+void Form1::AddEntries(const std::vector<std::u16string>& entries) {
     QStringList items;
-    items.reserve(static_cast<qsizetype>(entries.value().size()));
-    for (const std::u16string& e : entries.value()) items.append(QString::fromStdU16String(e));
+    items.reserve(static_cast<qsizetype>(entries.size()));
+    for (const std::u16string& e : entries) items.append(QString::fromStdU16String(e));
     List1->addItems(items);
 }
 

@@ -81,6 +81,7 @@ class Form1 : public QWidget {
     void ExitCommand();
 
     void LoadDictionary(const QString& name);
+    void AddEntries(const std::vector<std::u16string>& entries);
     dictionary::Status AppendToDictionary(const QString& text);
     void AddTrayIcon(const QString& tip, const PictureBox& holder);
     void RemoveTrayIcon();

@@ -1,11 +1,8 @@
 #include "app/form1.h"
 
+#include "app/texts.h"
+
 namespace app {
-namespace {
-
-const QString kTitle = QStringLiteral("顔文字もこりえ");
-
-} // namespace
 
 void Form1::List1_MouseUp(int Button, int, float, float) {
     platform::Desktop& d = rt_.desktop;
@@ -32,14 +29,12 @@ void Form1::List1_MouseUp(int Button, int, float, float) {
 
 void Form1::List1_OLEDragDrop(const DroppedData& Data) {
     if (!Data.hasText) return;
-    MsgBox(QStringLiteral("『") + Data.text + QStringLiteral("』 を辞書に追加しますか？"),
-           vbOKOnly | vbQuestion, kTitle);
+    MsgBox(texts::AddQuestion(Data.text), vbOKOnly | vbQuestion, texts::kTitle);
     dictionary::Status appended = AppendToDictionary(Data.text);
     if (!appended) {
         // The list shows only what the file holds.
-        MsgBox(QString::fromStdString(appended.error().message) +
-                   QStringLiteral("\n辞書には何も追加していません。"),
-               vbOKOnly | vbExclamation, kTitle);
+        MsgBox(QString::fromStdString(appended.error().message) + texts::kNothingAdded,
+               vbOKOnly | vbExclamation, texts::kTitle);
         return;
     }
     List1->AddItem(Data.text);

@@ -1,14 +1,13 @@
 #include "app/form1.h"
 
 #include "app/geometry.h"
+#include "app/texts.h"
 #include "dictionary/store.h"
 
 #include <cstdio>
 
 namespace app {
 namespace {
-
-const QString kRunningTip = QStringLiteral("顔文字もこりえ動作中");
 
 void reportCause(const std::string& cause) { std::fprintf(stderr, "mokorie: %s\n", cause.c_str()); }
 
@@ -29,7 +28,7 @@ Form1::LoadEnd Form1::LoadSteps() {
         Unload(0);
         return LoadEnd::EarlierCopy;
     }
-    AddTrayIcon(kRunningTip, Picture1);
+    AddTrayIcon(texts::kRunningTip, Picture1);
 
     platform::RECT workArea;
     d.SystemParametersInfoA(platform::SPI_GETWORKAREA, 0, &workArea, 0);
@@ -65,9 +64,7 @@ Form1::LoadEnd Form1::LoadSteps() {
         reportCause(entries.error().message);
         return LoadEnd::Failed;
     }
-    QStringList items;
-    for (const std::u16string& e : entries.value()) items.append(QString::fromStdU16String(e));
-    List1->addItems(items);
+    AddEntries(entries.value());
 
     HideForm();
     d.SetForegroundWindow(lngWindowHandleForeground);
@@ -83,8 +80,7 @@ void Form1::FillCombo1() {
 }
 
 void Form1::StartupFailure() {
-    MsgBox(QStringLiteral("フォーム初期化エラーのため終了します"), vbOKOnly | vbCritical,
-           QStringLiteral("顔文字"));
+    MsgBox(texts::kStartupFailure, vbOKOnly | vbCritical, texts::kStartupFailureTitle);
     RemoveTrayIcon();
     Unload(1);
 }

@@ -1,14 +1,13 @@
 #include "app/form1.h"
 
 #include "app/geometry.h"
+#include "app/texts.h"
 #include "tray/notifyicondata.h"
 
 namespace app {
 namespace {
 
 constexpr bool kScaleIsPixels = true; // the form's inner scale
-const QString kRunningTip = QStringLiteral("顔文字もこりえ動作中");
-const QString kPausedTip = QStringLiteral("顔文字もこりえ一時停止中");
 
 } // namespace
 
@@ -33,12 +32,12 @@ void Form1::PauseOrResume() {
     Timer2.SetEnabled(!Timer2.Enabled());
     RemoveTrayIcon();
     if (!Timer2.Enabled()) {
-        AddTrayIcon(kPausedTip, Picture2);
+        AddTrayIcon(texts::kPausedTip, Picture2);
         Timer1.SetEnabled(false);
         Timer2.SetEnabled(false);
         HideForm();
     } else {
-        AddTrayIcon(kRunningTip, Picture1);
+        AddTrayIcon(texts::kRunningTip, Picture1);
     }
 }
 
@@ -46,7 +45,7 @@ void Form1::ExitCommand() {
     // A second exit while the notice is open is the same exit.
     if (exiting_) return;
     exiting_ = true;
-    MsgBox(QStringLiteral("終了します"), vbOKOnly, QStringLiteral("顔文字もこりえ"));
+    MsgBox(texts::kExitNotice, vbOKOnly, texts::kTitle);
     RemoveTrayIcon();
     Unload(0);
 }
