@@ -26,6 +26,7 @@ using std::chrono::milliseconds;
 constexpr milliseconds kFocusPoll{2};
 constexpr milliseconds kFocusRetry{20};
 constexpr milliseconds kFocusBound{200};
+constexpr milliseconds kMapBound{100}; // for the window manager to map a window just shown
 constexpr double kTwipsPerInch = 1440;
 constexpr double kDefaultDpi = 96;
 constexpr int kDefaultCaption = 18; // at 96 dpi, where no window manager tells
@@ -182,11 +183,19 @@ class X11Desktop final : public Desktop {
         activeKnown_ = false;
         QGuiApplication::sync();
         xcb_window_t w = static_cast<xcb_window_t>(hWnd);
-        Reply<xcb_get_window_attributes_reply_t> a(
-            xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr));
-        if (!a) return 0;
+        // A window just shown is mapped by the window manager a moment later, and only then
+        // does it take state changes as messages.
+        uint8_t mapState = XCB_MAP_STATE_UNMAPPED;
+        for (auto start = Clock::now();;) {
+            Reply<xcb_get_window_attributes_reply_t> a(
+                xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr));
+            if (!a) return 0;
+            mapState = a->map_state;
+            if (mapState == XCB_MAP_STATE_VIEWABLE || Clock::now() - start >= kMapBound) break;
+            std::this_thread::sleep_for(kFocusPoll);
+        }
         bool above = hWndInsertAfter == HWND_TOPMOST;
-        if (a->map_state == XCB_MAP_STATE_UNMAPPED) {
+        if (mapState == XCB_MAP_STATE_UNMAPPED) {
             // Before mapping, the state is the window's own property.
             if (above)
                 xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, stateAtom_, XCB_ATOM_ATOM, 32, 1,

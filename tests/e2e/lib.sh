@@ -78,7 +78,16 @@ geometry_of() { # id -> "x y w h"
 # A message box of the program: a shown window with its title that is not the palette.
 box_id() { xdotool search --all --pid "$MOKORIE_PID" --onlyvisible --name "^${1:-顔文字もこりえ}\$" 2>/dev/null | grep -v "^$(palette_id)\$" | head -1; }
 has_box() { [ -n "$(box_id "$@")" ]; }
-answer_box() { local b; b=$(box_id "$@"); xdotool windowactivate --sync "$b" 2>/dev/null; xdotool key Return; }
+# Return on the box until it has gone: on a slow machine the first may arrive before its focus.
+answer_box() {
+    local b i; b=$(box_id "$@")
+    for i in 1 2 3 4 5; do
+        xdotool windowactivate --sync "$b" 2>/dev/null
+        xdotool key Return
+        wait_ms 1000 bash -c "! xwininfo -id $b 2>/dev/null | grep -q IsViewable" && return 0
+    done
+    return 1
+}
 # Puts text into the field through the clipboard, and selects it.
 field_set() {
     printf '%s' "$1" | xclip -selection clipboard -quiet >/dev/null 2>&1 &
