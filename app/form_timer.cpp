@@ -52,9 +52,9 @@ void FormTimer::SetEnabled(bool on) {
     }
 #ifdef __linux__
     long ns = interval_ * 1000000L;
-    itimerspec spec{};
-    if (on) spec = itimerspec{{ns / 1000000000L, ns % 1000000000L}, {ns / 1000000000L, ns % 1000000000L}};
-    ::timerfd_settime(fd_, 0, &spec, nullptr);
+    itimerspec period{};
+    if (on) period = itimerspec{{ns / 1000000000L, ns % 1000000000L}, {ns / 1000000000L, ns % 1000000000L}};
+    ::timerfd_settime(fd_, 0, &period, nullptr);
     if (!on) {
         std::uint64_t stale = 0;
         if (::read(fd_, &stale, sizeof stale) < 0) stale = 0; // drop an expiry already due
