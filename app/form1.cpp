@@ -21,17 +21,16 @@ namespace {
 constexpr int kTimer1Interval = 100;
 constexpr int kTimer2Interval = 1; // as often as the platform allows
 
-QIcon iconOf(const QImage& image) { return QIcon(QPixmap::fromImage(image)); }
+QIcon iconOf(const QImage& image) {
+    return QIcon(QPixmap::fromImage(image));
+}
 
 } // namespace
 
 Form1::Form1(Runtime runtime)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
-      List1(new ListBox(this)),
-      Combo1(new QComboBox(this)),
-      Timer1(kTimer1Interval, [this] { Timer1_Timer(); }),
-      Timer2(kTimer2Interval, [this] { Timer2_Timer(); }),
-      rt_(std::move(runtime)),
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), List1(new ListBox(this)),
+      Combo1(new QComboBox(this)), Timer1(kTimer1Interval, [this] { Timer1_Timer(); }),
+      Timer2(kTimer2Interval, [this] { Timer2_Timer(); }), rt_(std::move(runtime)),
       folder_(dictionary::FolderPath(rt_.programDir)) {
     setWindowTitle(texts::kTitle);
     setWindowIcon(iconOf(resources::RunningIcon()));
@@ -62,11 +61,14 @@ Form1::Form1(Runtime runtime)
     windowIcon_ = rt_.shell.RegisterIcon(windowIcon());
 
     hWnd_ = static_cast<platform::HWND>(winId());
-    rt_.shell.RegisterWindow(hWnd_, [this](platform::UINT msg, std::uint32_t, std::uint32_t lParam) {
-        // The shell's callback arrives as pointer movement, the message number as x.
-        if (msg == tray::WM_MOUSEMOVE)
-            Form_MouseMove(0, 0, static_cast<float>(lParam & 0xFFFF), static_cast<float>(lParam >> 16));
-    });
+    rt_.shell.RegisterWindow(hWnd_,
+                             [this](platform::UINT msg, std::uint32_t, std::uint32_t lParam) {
+                                 // The shell's callback arrives as pointer movement, the message
+                                 // number as x.
+                                 if (msg == tray::WM_MOUSEMOVE)
+                                     Form_MouseMove(0, 0, static_cast<float>(lParam & 0xFFFF),
+                                                    static_cast<float>(lParam >> 16));
+                             });
 
     // Both timers are on from the start; their ticks come from the message loop, after Load.
     Timer1.SetEnabled(true);
@@ -80,7 +82,8 @@ void Form1::ApplyTwips() {
     // factor that the height was computed with puts the bottom edge on the work area's.
     double fx = rt_.desktop.TwipsPerPixelX();
     double fy = RoundHalfEven32(rt_.desktop.TwipsPerPixelY()).value_or(1);
-    if (fx <= 0) fx = 1;
+    if (fx <= 0)
+        fx = 1;
     int left = static_cast<int>(std::lround(Left / fx));
     int top = static_cast<int>(std::lround(Top / fy));
     int right = static_cast<int>(std::lround((Left + Width) / fx));
@@ -91,11 +94,13 @@ void Form1::ApplyTwips() {
 void Form1::HideForm() {
     // Unmapping the window a drag started from would end the drag on X11; the next tick
     // after the drop hides it.
-    if (isVisible() && !List1->Dragging()) hide();
+    if (isVisible() && !List1->Dragging())
+        hide();
 }
 
 int Form1::MsgBox(const QString& prompt, int buttons, const QString& title) {
-    if (rt_.msgBox) return rt_.msgBox(prompt, buttons, title);
+    if (rt_.msgBox)
+        return rt_.msgBox(prompt, buttons, title);
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (buttons & 0x70) {
     case vbCritical:
@@ -134,11 +139,9 @@ void Form1::RemoveTrayIcon() {
 }
 
 std::int32_t Form1::SetTopMost(Form1& form, std::int16_t topMost) {
-    return rt_.desktop.SetWindowPos(form.hWnd(),
-                                    topMost ? platform::HWND_TOPMOST : platform::HWND_NOTOPMOST, 0,
-                                    0, 0, 0,
-                                    platform::SWP_NOSIZE | platform::SWP_NOMOVE |
-                                        platform::SWP_SHOWWINDOW);
+    return rt_.desktop.SetWindowPos(
+        form.hWnd(), topMost ? platform::HWND_TOPMOST : platform::HWND_NOTOPMOST, 0, 0, 0, 0,
+        platform::SWP_NOSIZE | platform::SWP_NOMOVE | platform::SWP_SHOWWINDOW);
 }
 
 bool Form1::InEdgeStrip(const platform::POINT& p) {
@@ -159,19 +162,22 @@ void Form1::LoadDictionary(const QString& name) {
 void Form1::AddEntries(const std::vector<std::u16string>& entries) {
     QStringList items;
     items.reserve(static_cast<qsizetype>(entries.size()));
-    for (const std::u16string& e : entries) items.append(QString::fromStdU16String(e));
+    for (const std::u16string& e : entries)
+        items.append(QString::fromStdU16String(e));
     List1->addItems(items);
 }
 
 dictionary::Status Form1::AppendToDictionary(const QString& text) {
-    return dictionary::AppendEntry(folder_, Combo1->currentText().toStdString(), text.toStdU16String());
+    return dictionary::AppendEntry(folder_, Combo1->currentText().toStdString(),
+                                   text.toStdU16String());
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     // Enter in the chooser's field neither adds the text to the list nor chooses an item.
     if (watched == Combo1->lineEdit() && event->type() == QEvent::KeyPress) {
         int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -179,12 +185,19 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 // Until the window manager's first report after the first showing, Qt may place the window at
 // the origin and so miss the list under a drop; the list covers the palette, so the palette
 // takes such drops for it.
-void Form1::dragEnterEvent(QDragEnterEvent* e) { ListBox::AcceptText(e); }
-void Form1::dragMoveEvent(QDragMoveEvent* e) { ListBox::AcceptText(e); }
-void Form1::dropEvent(QDropEvent* e) { List1->TakeDrop(e); }
+void Form1::dragEnterEvent(QDragEnterEvent* e) {
+    ListBox::AcceptText(e);
+}
+void Form1::dragMoveEvent(QDragMoveEvent* e) {
+    ListBox::AcceptText(e);
+}
+void Form1::dropEvent(QDropEvent* e) {
+    List1->TakeDrop(e);
+}
 
 void Form1::mouseMoveEvent(QMouseEvent* e) {
-    Form_MouseMove(0, 0, static_cast<float>(e->position().x()), static_cast<float>(e->position().y()));
+    Form_MouseMove(0, 0, static_cast<float>(e->position().x()),
+                   static_cast<float>(e->position().y()));
 }
 
 } // namespace app

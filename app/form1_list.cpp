@@ -28,7 +28,8 @@ void Form1::List1_MouseUp(int Button, int, float, float) {
 }
 
 void Form1::List1_OLEDragDrop(const DroppedData& Data) {
-    if (!Data.hasText) return;
+    if (!Data.hasText)
+        return;
     MsgBox(texts::AddQuestion(Data.text), vbOKOnly | vbQuestion, texts::kTitle);
     dictionary::Status appended = AppendToDictionary(Data.text);
     if (!appended) {
@@ -40,6 +41,8 @@ void Form1::List1_OLEDragDrop(const DroppedData& Data) {
     List1->AddItem(Data.text);
 }
 
-void Form1::Combo1_Click() { LoadDictionary(Combo1->currentText()); }
+void Form1::Combo1_Click() {
+    LoadDictionary(Combo1->currentText());
+}
 
 } // namespace app

@@ -9,20 +9,24 @@
 namespace app {
 namespace {
 
-void reportCause(const std::string& cause) { std::fprintf(stderr, "mokorie: %s\n", cause.c_str()); }
+void reportCause(const std::string& cause) {
+    std::fprintf(stderr, "mokorie: %s\n", cause.c_str());
+}
 
 } // namespace
 
 void Form1::Form_Load() {
     // Every step's failure ends start-up on the one failure path.
-    if (LoadSteps() == LoadEnd::Failed) StartupFailure();
+    if (LoadSteps() == LoadEnd::Failed)
+        StartupFailure();
 }
 
 Form1::LoadEnd Form1::LoadSteps() {
     platform::Desktop& d = rt_.desktop;
     lngWindowHandleForeground = d.GetForegroundWindow();
     std::optional<std::int32_t> f = RoundHalfEven32(d.TwipsPerPixelY());
-    if (!f) return LoadEnd::Failed;
+    if (!f)
+        return LoadEnd::Failed;
 
     if (rt_.prevInstance && rt_.prevInstance()) {
         Unload(0);
@@ -73,7 +77,8 @@ Form1::LoadEnd Form1::LoadSteps() {
 
 void Form1::FillCombo1() {
     std::vector<std::string> names = dictionary::DictionaryNames(File1);
-    for (const std::string& name : names) Combo1->addItem(QString::fromStdString(name));
+    for (const std::string& name : names)
+        Combo1->addItem(QString::fromStdString(name));
     // From the last to the first, so that the first dictionary's name stands; loads nothing.
     for (auto it = names.rbegin(); it != names.rend(); ++it)
         Combo1->setEditText(QString::fromStdString(*it));

@@ -20,7 +20,8 @@ void Form1::Timer2_Timer() {
     rt_.desktop.GetCursorPos(&p);
     platform::HWND foreground = rt_.desktop.GetForegroundWindow();
     // The palette is never its own paste target.
-    if (foreground != hWnd_) lngWindowHandleForeground = foreground;
+    if (foreground != hWnd_)
+        lngWindowHandleForeground = foreground;
     if (!InEdgeStrip(p)) {
         Timer1.SetEnabled(true);
         HideForm();

@@ -14,7 +14,8 @@ constexpr bool kScaleIsPixels = true; // the form's inner scale
 void Form1::Form_MouseMove(int, int, float X, float) {
     double x = kScaleIsPixels ? X : X / rt_.desktop.TwipsPerPixelX();
     std::optional<std::int32_t> message = RoundHalfEven32(x);
-    if (!message) return;
+    if (!message)
+        return;
     switch (*message) {
     case tray::WM_LBUTTONUP:
         PauseOrResume();
@@ -43,7 +44,8 @@ void Form1::PauseOrResume() {
 
 void Form1::ExitCommand() {
     // A second exit while the notice is open is the same exit.
-    if (exiting_) return;
+    if (exiting_)
+        return;
     exiting_ = true;
     MsgBox(texts::kExitNotice, vbOKOnly, texts::kTitle);
     RemoveTrayIcon();

@@ -17,16 +17,19 @@ constexpr int kKernelTimerBelowMs = 10;
 FormTimer::FormTimer(int intervalMs, std::function<void()> onTimer)
     : interval_(intervalMs), onTimer_(std::move(onTimer)) {
 #ifdef __linux__
-    if (interval_ < kKernelTimerBelowMs) fd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (interval_ < kKernelTimerBelowMs)
+        fd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
 #endif
     if (fd_ >= 0) {
         notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
         notifier_->setEnabled(false);
         QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
             std::uint64_t expirations = 0;
-            if (::read(fd_, &expirations, sizeof expirations) != sizeof expirations) return;
+            if (::read(fd_, &expirations, sizeof expirations) != sizeof expirations)
+                return;
             // Ticks missed while the loop was busy are not made up for, as with any timer.
-            if (enabled_) onTimer_();
+            if (enabled_)
+                onTimer_();
         });
         return;
     }
@@ -37,11 +40,13 @@ FormTimer::FormTimer(int intervalMs, std::function<void()> onTimer)
 
 FormTimer::~FormTimer() {
     notifier_.reset();
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 void FormTimer::SetEnabled(bool on) {
-    if (on == enabled_) return; // restarting would begin a new period
+    if (on == enabled_)
+        return; // restarting would begin a new period
     enabled_ = on;
     if (fd_ < 0) {
         if (on)
@@ -53,19 +58,24 @@ void FormTimer::SetEnabled(bool on) {
 #ifdef __linux__
     long ns = interval_ * 1000000L;
     itimerspec period{};
-    if (on) period = itimerspec{{ns / 1000000000L, ns % 1000000000L}, {ns / 1000000000L, ns % 1000000000L}};
+    if (on)
+        period =
+            itimerspec{{ns / 1000000000L, ns % 1000000000L}, {ns / 1000000000L, ns % 1000000000L}};
     ::timerfd_settime(fd_, 0, &period, nullptr);
     if (!on) {
         std::uint64_t stale = 0;
-        if (::read(fd_, &stale, sizeof stale) < 0) stale = 0; // drop an expiry already due
+        if (::read(fd_, &stale, sizeof stale) < 0)
+            stale = 0; // drop an expiry already due
     }
 #endif
     notifier_->setEnabled(on);
 }
 
 int FormTimer::RemainingTime() const {
-    if (!enabled_) return -1;
-    if (fd_ < 0) return timer_.remainingTime();
+    if (!enabled_)
+        return -1;
+    if (fd_ < 0)
+        return timer_.remainingTime();
 #ifdef __linux__
     itimerspec now{};
     ::timerfd_gettime(fd_, &now);

@@ -46,7 +46,9 @@ QString ListBox::Text() const {
     return item && item->isSelected() ? item->text() : QString();
 }
 
-void ListBox::AddItem(const QString& text) { addItem(text); }
+void ListBox::AddItem(const QString& text) {
+    addItem(text);
+}
 
 void ListBox::mousePressEvent(QMouseEvent* e) {
     dragged_ = false;
@@ -56,7 +58,8 @@ void ListBox::mousePressEvent(QMouseEvent* e) {
 void ListBox::mouseReleaseEvent(QMouseEvent* e) {
     QListWidget::mouseReleaseEvent(e);
     // The release that ends a drag of an entry is not a click on it.
-    if (dragged_) return;
+    if (dragged_)
+        return;
     emit MouseUp(buttonCode(e->button()), shiftCode(e->modifiers()),
                  static_cast<float>(e->position().x()), static_cast<float>(e->position().y()));
 }
@@ -71,11 +74,14 @@ void ListBox::startDrag(Qt::DropActions) {
 
 QMimeData* ListBox::mimeData(const QList<QListWidgetItem*>& items) const {
     auto* data = new QMimeData;
-    if (!items.isEmpty()) data->setText(items.first()->text());
+    if (!items.isEmpty())
+        data->setText(items.first()->text());
     return data;
 }
 
-void ListBox::AcceptText(QDragMoveEvent* e) { e->acceptProposedAction(); }
+void ListBox::AcceptText(QDragMoveEvent* e) {
+    e->acceptProposedAction();
+}
 
 void ListBox::TakeDrop(QDropEvent* e) {
     DroppedData data{e->mimeData()->hasText(), e->mimeData()->text()};
@@ -84,10 +90,16 @@ void ListBox::TakeDrop(QDropEvent* e) {
     QTimer::singleShot(0, this, [this, data] { emit OLEDragDrop(data); });
 }
 
-void ListBox::dragEnterEvent(QDragEnterEvent* e) { AcceptText(e); }
+void ListBox::dragEnterEvent(QDragEnterEvent* e) {
+    AcceptText(e);
+}
 
-void ListBox::dragMoveEvent(QDragMoveEvent* e) { AcceptText(e); }
+void ListBox::dragMoveEvent(QDragMoveEvent* e) {
+    AcceptText(e);
+}
 
-void ListBox::dropEvent(QDropEvent* e) { TakeDrop(e); }
+void ListBox::dropEvent(QDropEvent* e) {
+    TakeDrop(e);
+}
 
 } // namespace app

@@ -30,10 +30,11 @@ int main(int argc, char** argv) {
 
     tray::NotificationArea shell(true);
     std::string displayName = display;
-    app::Form1 form(app::Runtime{*desktop, shell, QCoreApplication::applicationDirPath().toStdString(),
-                                 [displayName] { return platform::PrevInstance(displayName); },
-                                 nullptr});
+    app::Form1 form(
+        app::Runtime{*desktop, shell, QCoreApplication::applicationDirPath().toStdString(),
+                     [displayName] { return platform::PrevInstance(displayName); }, nullptr});
     form.Form_Load();
-    if (form.Unloaded()) return form.ExitCode();
+    if (form.Unloaded())
+        return form.ExitCode();
     return qapp.exec();
 }

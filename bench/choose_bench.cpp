@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     std::ofstream(dir / "顔文字辞書" / "a.dic", std::ios::binary) << "(^^)\r\n";
     {
         std::ofstream big(dir / "顔文字辞書" / "b.dic", std::ios::binary);
-        for (int i = 0; i < 100000; ++i) big << "(\x81\x45\x83\xd6\x81\x45) " << i << " \x8a\xe7\x95\xb6\x8e\x9a\r\n";
+        for (int i = 0; i < 100000; ++i)
+            big << "(\x81\x45\x83\xd6\x81\x45) " << i << " \x8a\xe7\x95\xb6\x8e\x9a\r\n";
     }
     platform::FakeDesktop desktop;
     tray::NotificationArea shell(false);
@@ -41,13 +42,15 @@ int main(int argc, char** argv) {
         t.start();
         form.Combo1_Click();
         choose.push_back(t.nsecsElapsed() / 1e6);
-        if (form.List1->count() != 100000) return 1;
+        if (form.List1->count() != 100000)
+            return 1;
         form.Combo1->setCurrentIndex(0);
         form.Combo1_Click();
         t.restart();
         auto entries = dictionary::ReadDictionary(folder, "b.dic");
         read.push_back(t.nsecsElapsed() / 1e6);
-        if (!entries || entries.value().size() != 100000) return 1;
+        if (!entries || entries.value().size() != 100000)
+            return 1;
     }
     std::sort(choose.begin(), choose.end());
     std::sort(read.begin(), read.end());

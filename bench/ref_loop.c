@@ -8,13 +8,14 @@
 #include <time.h>
 #include <xcb/xcb.h>
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     double seconds = argc > 1 ? atof(argv[1]) : 10;
-    xcb_connection_t *c = xcb_connect(NULL, NULL);
-    if (xcb_connection_has_error(c)) return 1;
+    xcb_connection_t* c = xcb_connect(NULL, NULL);
+    if (xcb_connection_has_error(c))
+        return 1;
     xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const char *name = "_NET_ACTIVE_WINDOW";
-    xcb_intern_atom_reply_t *a =
+    const char* name = "_NET_ACTIVE_WINDOW";
+    xcb_intern_atom_reply_t* a =
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, (uint16_t)strlen(name), name), NULL);
     xcb_atom_t active = a ? a->atom : XCB_ATOM_NONE;
     free(a);
@@ -30,10 +31,14 @@ int main(int argc, char **argv) {
         free(xcb_get_property_reply(c, ac, NULL));
         ++rounds;
         next.tv_nsec += 1000000;
-        if (next.tv_nsec >= 1000000000) { next.tv_nsec -= 1000000000; ++next.tv_sec; }
+        if (next.tv_nsec >= 1000000000) {
+            next.tv_nsec -= 1000000000;
+            ++next.tv_sec;
+        }
         clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, NULL);
         clock_gettime(CLOCK_MONOTONIC, &now);
-        if (now.tv_sec - start.tv_sec + (now.tv_nsec - start.tv_nsec) / 1e9 >= seconds) break;
+        if (now.tv_sec - start.tv_sec + (now.tv_nsec - start.tv_nsec) / 1e9 >= seconds)
+            break;
     }
     printf("%ld\n", rounds);
     xcb_disconnect(c);

@@ -17,7 +17,8 @@ class Converter {
   public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
     ~Converter() {
-        if (valid()) iconv_close(cd_);
+        if (valid())
+            iconv_close(cd_);
     }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
@@ -61,9 +62,11 @@ bool encodeUnit(char16_t c, std::string& out) {
             return true;
         }
     }
-    if (c >= 0xD800 && c <= 0xDFFF) return false;
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return false;
     Converter& enc = encoder();
-    if (!enc.valid()) return false;
+    if (!enc.valid())
+        return false;
     enc.reset();
     char16_t in[1] = {c};
     char buf[8];
@@ -71,12 +74,14 @@ bool encodeUnit(char16_t c, std::string& out) {
     size_t inLeft = sizeof in;
     char* outp = buf;
     size_t outLeft = sizeof buf;
-    if (iconv(enc.get(), &inp, &inLeft, &outp, &outLeft) == static_cast<size_t>(-1)) return false;
+    if (iconv(enc.get(), &inp, &inLeft, &outp, &outLeft) == static_cast<size_t>(-1))
+        return false;
     std::string_view bytes(buf, sizeof buf - outLeft);
     // glibc also maps a few characters one way (U+00A5 to 0x5C, for one); only an exact
     // round trip counts as held by the code page.
     std::u16string back = Decode(bytes);
-    if (back.size() != 1 || back[0] != c) return false;
+    if (back.size() != 1 || back[0] != c)
+        return false;
     out.append(bytes);
     return true;
 }
@@ -87,7 +92,8 @@ std::u16string Decode(std::string_view bytes) {
     std::u16string out;
     out.resize(bytes.size()); // never more than one UTF-16 unit per byte
     Converter& dec = decoder();
-    if (!dec.valid()) return std::u16string(bytes.size(), kReplacement);
+    if (!dec.valid())
+        return std::u16string(bytes.size(), kReplacement);
     dec.reset();
     char* inp = const_cast<char*>(bytes.data());
     size_t inLeft = bytes.size();
@@ -95,8 +101,10 @@ std::u16string Decode(std::string_view bytes) {
     char* outp = outBase;
     size_t outLeft = out.size() * sizeof(char16_t);
     while (inLeft > 0) {
-        if (iconv(dec.get(), &inp, &inLeft, &outp, &outLeft) != static_cast<size_t>(-1)) break;
-        if (errno != EILSEQ && errno != EINVAL) break;
+        if (iconv(dec.get(), &inp, &inLeft, &outp, &outLeft) != static_cast<size_t>(-1))
+            break;
+        if (errno != EILSEQ && errno != EINVAL)
+            break;
         // Replace the one offending byte and resume right after it.
         char16_t r = kReplacement;
         std::copy_n(reinterpret_cast<char*>(&r), sizeof r, outp);
@@ -115,7 +123,8 @@ Encoded Encode(std::u16string_view text) {
     e.bytes.reserve(text.size() * 2);
     for (size_t i = 0; i < text.size(); ++i) {
         char16_t c = text[i];
-        if (encodeUnit(c, e.bytes)) continue;
+        if (encodeUnit(c, e.bytes))
+            continue;
         e.bytes.clear();
         e.refused = c;
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&

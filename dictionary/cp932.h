@@ -10,8 +10,8 @@ std::u16string Decode(std::string_view bytes);
 
 struct Encoded {
     bool ok = false;
-    std::string bytes;       // complete only when ok
-    char32_t refused = 0;    // the first character code page 932 cannot hold
+    std::string bytes;    // complete only when ok
+    char32_t refused = 0; // the first character code page 932 cannot hold
 };
 
 // Never substitutes: a character outside the code page fails the whole text.

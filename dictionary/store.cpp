@@ -19,7 +19,8 @@ class Fd {
   public:
     explicit Fd(int fd) : fd_(fd) {}
     ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0)
+            ::close(fd_);
     }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
@@ -30,7 +31,9 @@ class Fd {
     int fd_;
 };
 
-std::string quoted(std::string_view name) { return "「" + std::string(name) + "」"; }
+std::string quoted(std::string_view name) {
+    return "「" + std::string(name) + "」";
+}
 
 Error sysError(std::string what, int err) {
     return Error{std::move(what) + " (" + std::strerror(err) + ")"};
@@ -66,8 +69,10 @@ bool writeAll(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
         done += static_cast<size_t>(n);
     }
     return true;
@@ -75,20 +80,25 @@ bool writeAll(int fd, const std::string& bytes) {
 
 // Leaves no half-written line behind; if even that fails there is nothing more to try.
 void rollBack(int fd, off_t size) {
-    if (::ftruncate(fd, size) != 0) return;
+    if (::ftruncate(fd, size) != 0)
+        return;
 }
 
 // True when the file has bytes and they do not end in CR (alone or followed by LF).
 Result<bool> lastLineOpen(int fd, off_t size) {
-    if (size == 0) return false;
+    if (size == 0)
+        return false;
     unsigned char tail[2] = {0, 0};
     off_t from = size >= 2 ? size - 2 : 0;
     size_t want = static_cast<size_t>(size - from);
     ssize_t n = ::pread(fd, tail, want, from);
-    if (n != static_cast<ssize_t>(want)) return Error{"辞書ファイルの末尾を読めませんでした"};
+    if (n != static_cast<ssize_t>(want))
+        return Error{"辞書ファイルの末尾を読めませんでした"};
     unsigned char last = tail[want - 1];
-    if (last == '\r') return false;
-    if (last == '\n' && want == 2 && tail[0] == '\r') return false;
+    if (last == '\r')
+        return false;
+    if (last == '\n' && want == 2 && tail[0] == '\r')
+        return false;
     return true;
 }
 
@@ -96,9 +106,11 @@ Result<bool> lastLineOpen(int fd, off_t size) {
 
 std::string FolderPath(std::string_view programDir) {
     std::string path(programDir);
-    if (path.empty() || path.back() != kSeparator) path += kSeparator;
+    if (path.empty() || path.back() != kSeparator)
+        path += kSeparator;
     path += kFolderName;
-    if (path.back() != kSeparator) path += kSeparator;
+    if (path.back() != kSeparator)
+        path += kSeparator;
     return path;
 }
 
@@ -110,13 +122,16 @@ bool IsDictionaryName(std::string_view fileName) {
 
 Result<std::vector<std::string>> ListFolder(const std::string& folder) {
     DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return sysError("辞書フォルダ" + quoted(folder) + "を開けませんでした", errno);
+    if (!dir)
+        return sysError("辞書フォルダ" + quoted(folder) + "を開けませんでした", errno);
     std::vector<std::string> names;
     while (dirent* e = ::readdir(dir)) {
         std::string_view name(e->d_name);
-        if (name.empty() || name.front() == '.') continue;
+        if (name.empty() || name.front() == '.')
+            continue;
         struct stat st;
-        if (::fstatat(::dirfd(dir), e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::fstatat(::dirfd(dir), e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+            continue;
         names.emplace_back(name);
     }
     ::closedir(dir);
@@ -133,7 +148,8 @@ std::vector<std::string> DictionaryNames(const std::vector<std::string>& files) 
 Status CheckName(std::string_view name) {
     bool plain = !name.empty() && name != "." && name != ".." &&
                  name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
-    if (!plain) return Error{"辞書名" + quoted(name) + "はファイル名として使えません"};
+    if (!plain)
+        return Error{"辞書名" + quoted(name) + "はファイル名として使えません"};
     return Ok{};
 }
 
@@ -148,16 +164,20 @@ std::vector<std::u16string> SplitEntries(std::u16string_view text) {
         }
         entries.emplace_back(text.substr(start, cr - start));
         start = cr + 1;
-        if (start < text.size() && text[start] == u'\n') ++start;
+        if (start < text.size() && text[start] == u'\n')
+            ++start;
     }
     return entries;
 }
 
-Result<std::vector<std::u16string>> ReadDictionary(const std::string& folder, std::string_view name) {
-    if (Status s = CheckName(name); !s) return s.error();
+Result<std::vector<std::u16string>> ReadDictionary(const std::string& folder,
+                                                   std::string_view name) {
+    if (Status s = CheckName(name); !s)
+        return s.error();
     std::string path = folder + std::string(name);
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return sysError("辞書" + quoted(name) + "を開けませんでした", errno);
+    if (fd.get() < 0)
+        return sysError("辞書" + quoted(name) + "を開けませんでした", errno);
     struct stat st;
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return Error{"辞書" + quoted(name) + "はファイルではありません"};
@@ -165,11 +185,15 @@ Result<std::vector<std::u16string>> ReadDictionary(const std::string& folder, st
     bytes.resize(static_cast<size_t>(st.st_size));
     size_t got = 0;
     for (;;) {
-        if (got == bytes.size()) bytes.resize(bytes.size() + 65536);
+        if (got == bytes.size())
+            bytes.resize(bytes.size() + 65536);
         ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return sysError("辞書" + quoted(name) + "を読めませんでした", errno);
-        if (n == 0) break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return sysError("辞書" + quoted(name) + "を読めませんでした", errno);
+        if (n == 0)
+            break;
         got += static_cast<size_t>(n);
     }
     bytes.resize(got);
@@ -177,22 +201,26 @@ Result<std::vector<std::u16string>> ReadDictionary(const std::string& folder, st
 }
 
 Status AppendEntry(const std::string& folder, std::string_view name, std::u16string_view text) {
-    if (Status s = CheckName(name); !s) return s;
+    if (Status s = CheckName(name); !s)
+        return s;
     cp932::Encoded enc = cp932::Encode(text);
     if (!enc.ok)
         return Error{"文字" + quoted(utf8(enc.refused)) + " (" + codePoint(enc.refused) +
                      ") は辞書の文字コード (Shift_JIS) で書けません"};
     std::string path = folder + std::string(name);
     Fd fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
-    if (fd.get() < 0) return sysError("辞書" + quoted(name) + "に書き込めませんでした", errno);
+    if (fd.get() < 0)
+        return sysError("辞書" + quoted(name) + "に書き込めませんでした", errno);
     struct stat st;
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return Error{"辞書" + quoted(name) + "はファイルではありません"};
     Result<bool> open = lastLineOpen(fd.get(), st.st_size);
-    if (!open) return open.error();
+    if (!open)
+        return open.error();
     std::string line;
     // Otherwise the new entry would join the old last line and corrupt both.
-    if (open.value()) line += "\r\n";
+    if (open.value())
+        line += "\r\n";
     line += enc.bytes;
     line += "\r\n";
     if (!writeAll(fd.get(), line)) {
@@ -205,7 +233,8 @@ Status AppendEntry(const std::string& folder, std::string_view name, std::u16str
         rollBack(fd.get(), st.st_size);
         return sysError("辞書" + quoted(name) + "を保存できませんでした", err);
     }
-    if (::close(fd.release()) != 0) return sysError("辞書" + quoted(name) + "を保存できませんでした", errno);
+    if (::close(fd.release()) != 0)
+        return sysError("辞書" + quoted(name) + "を保存できませんでした", errno);
     return Ok{};
 }
 

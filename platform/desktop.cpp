@@ -4,6 +4,8 @@
 
 namespace platform {
 
-std::unique_ptr<Desktop> CreateDesktop() { return x11::Connect(); }
+std::unique_ptr<Desktop> CreateDesktop() {
+    return x11::Connect();
+}
 
 } // namespace platform

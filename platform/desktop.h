@@ -38,7 +38,8 @@ class Desktop {
     virtual HWND GetForegroundWindow() = 0;
     virtual BOOL SetForegroundWindow(HWND hWnd) = 0;
     virtual int GetSystemMetrics(int nIndex) = 0;
-    virtual BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, void* pvParam, UINT fWinIni) = 0;
+    virtual BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, void* pvParam,
+                                       UINT fWinIni) = 0;
     virtual BOOL GetCursorPos(POINT* lpPoint) = 0;
     virtual void keybd_event(BYTE bVk, BYTE bScan, DWORD dwFlags, std::uintptr_t dwExtraInfo) = 0;
     virtual BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,

@@ -15,7 +15,8 @@ QImage draw(bool crossed) {
     QList<QRgb> table{kBlack, kRed};
     if (crossed) {
         table.append(kYellow);
-        while (table.size() < 16) table.append(kBlack);
+        while (table.size() < 16)
+            table.append(kBlack);
     }
     img.setColorTable(table);
     for (int y = 0; y < kIconSize; ++y)
@@ -29,7 +30,11 @@ QImage draw(bool crossed) {
 
 } // namespace
 
-QImage RunningIcon() { return draw(false); }
-QImage PausedIcon() { return draw(true); }
+QImage RunningIcon() {
+    return draw(false);
+}
+QImage PausedIcon() {
+    return draw(true);
+}
 
 } // namespace resources

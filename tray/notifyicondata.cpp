@@ -25,12 +25,14 @@ NOTIFYICONDATA record(HWND owner, std::uint32_t callback, HICON icon, std::u16st
 } // namespace
 
 void NOTIFYICONDATA::put32(std::size_t offset, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 std::uint32_t NOTIFYICONDATA::get32(std::size_t offset) const {
     std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= std::uint32_t(bytes[offset + i]) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        v |= std::uint32_t(bytes[offset + i]) << (8 * i);
     return v;
 }
 
@@ -44,7 +46,8 @@ std::array<std::uint8_t, kTipChars> FillTip(std::u16string_view text) {
     chars.push_back(u'\0');
     chars.resize(kTipChars, u' ');
     cp932::Encoded e = cp932::Encode(chars);
-    if (!e.ok) e = cp932::Encode(std::u16string(1, u'\0') + std::u16string(kTipChars - 1, u' '));
+    if (!e.ok)
+        e = cp932::Encode(std::u16string(1, u'\0') + std::u16string(kTipChars - 1, u' '));
     std::array<std::uint8_t, kTipChars> field{};
     std::copy_n(e.bytes.begin(), kTipChars, field.begin());
     return field;

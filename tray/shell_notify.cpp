@@ -32,17 +32,22 @@ HICON NotificationArea::RegisterIcon(const QIcon& icon) {
     return handle;
 }
 
-void NotificationArea::RegisterWindow(HWND hWnd, WindowProc proc) { windows_[hWnd] = std::move(proc); }
+void NotificationArea::RegisterWindow(HWND hWnd, WindowProc proc) {
+    windows_[hWnd] = std::move(proc);
+}
 
 int NotificationArea::Shell_NotifyIconA(DWORD dwMessage, const NOTIFYICONDATA* lpData) {
-    if (!lpData || lpData->get32(NOTIFYICONDATA::cbSize) != NOTIFYICONDATA::kSize) return 0;
+    if (!lpData || lpData->get32(NOTIFYICONDATA::cbSize) != NOTIFYICONDATA::kSize)
+        return 0;
     calls.emplace_back(dwMessage, *lpData);
     Icon icon;
     icon.owner = static_cast<HWND>(lpData->get32(NOTIFYICONDATA::hWnd));
     icon.id = lpData->get32(NOTIFYICONDATA::uID);
     auto key = std::make_pair(icon.owner, icon.id);
-    if (dwMessage == NIM_DELETE) return entries_.erase(key) ? 1 : 0;
-    if (dwMessage != NIM_ADD || entries_.count(key)) return 0;
+    if (dwMessage == NIM_DELETE)
+        return entries_.erase(key) ? 1 : 0;
+    if (dwMessage != NIM_ADD || entries_.count(key))
+        return 0;
     icon.callback = lpData->get32(NOTIFYICONDATA::uCallbackMessage);
     icon.icon = lpData->get32(NOTIFYICONDATA::hIcon);
     std::u16string tip = cp932::Decode(lpData->tip());
@@ -51,10 +56,13 @@ int NotificationArea::Shell_NotifyIconA(DWORD dwMessage, const NOTIFYICONDATA* l
     e.icon = icon;
     if (onDesktop_) {
         auto found = iconHandles_.find(icon.icon);
-        e.shown = std::make_unique<QSystemTrayIcon>(found != iconHandles_.end() ? found->second : QIcon());
+        e.shown = std::make_unique<QSystemTrayIcon>(found != iconHandles_.end() ? found->second
+                                                                                : QIcon());
         e.shown->setToolTip(icon.tip);
         connect(e.shown.get(), &QSystemTrayIcon::activated, this,
-                [this, key](QSystemTrayIcon::ActivationReason r) { activate(key.first, key.second, r); });
+                [this, key](QSystemTrayIcon::ActivationReason r) {
+                    activate(key.first, key.second, r);
+                });
         e.shown->show();
     }
     return 1;
@@ -62,20 +70,23 @@ int NotificationArea::Shell_NotifyIconA(DWORD dwMessage, const NOTIFYICONDATA* l
 
 std::vector<NotificationArea::Icon> NotificationArea::icons() const {
     std::vector<Icon> out;
-    for (const auto& [key, e] : entries_) out.push_back(e.icon);
+    for (const auto& [key, e] : entries_)
+        out.push_back(e.icon);
     return out;
 }
 
 void NotificationArea::activate(HWND owner, UINT id, QSystemTrayIcon::ActivationReason reason) {
     auto e = entries_.find({owner, id});
     UINT msg = mouseMessage(reason);
-    if (e == entries_.end() || msg == 0) return;
+    if (e == entries_.end() || msg == 0)
+        return;
     UINT callback = e->second.icon.callback;
     // Posted, not sent: the owner sees it from its message loop, after this handler returns.
     QMetaObject::invokeMethod(
         this,
         [this, owner, id, callback, msg] {
-            if (auto w = windows_.find(owner); w != windows_.end()) w->second(callback, id, msg);
+            if (auto w = windows_.find(owner); w != windows_.end())
+                w->second(callback, id, msg);
         },
         Qt::QueuedConnection);
 }

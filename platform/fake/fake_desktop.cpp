@@ -10,7 +10,8 @@ void FakeDesktop::record(std::string what) {
 
 std::vector<std::string> FakeDesktop::names() const {
     std::vector<std::string> out;
-    for (const Call& c : calls) out.push_back(c.what);
+    for (const Call& c : calls)
+        out.push_back(c.what);
     return out;
 }
 
@@ -21,7 +22,8 @@ HWND FakeDesktop::GetForegroundWindow() {
 
 BOOL FakeDesktop::SetForegroundWindow(HWND hWnd) {
     record("SetForegroundWindow(" + std::to_string(hWnd) + ")");
-    if (hWnd == 0) return 0;
+    if (hWnd == 0)
+        return 0;
     foreground = hWnd;
     return 1;
 }
@@ -34,7 +36,8 @@ int FakeDesktop::GetSystemMetrics(int nIndex) {
 BOOL FakeDesktop::SystemParametersInfoA(UINT uiAction, UINT uiParam, void* pvParam, UINT fWinIni) {
     record("SystemParametersInfoA(" + std::to_string(uiAction) + "," + std::to_string(uiParam) +
            "," + std::to_string(fWinIni) + ")");
-    if (uiAction != SPI_GETWORKAREA || !pvParam) return 0;
+    if (uiAction != SPI_GETWORKAREA || !pvParam)
+        return 0;
     *static_cast<RECT*>(pvParam) = workArea;
     return 1;
 }
@@ -60,9 +63,15 @@ BOOL FakeDesktop::SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, in
     return 1;
 }
 
-double FakeDesktop::TwipsPerPixelX() { return twipsPerPixelX; }
-double FakeDesktop::TwipsPerPixelY() { return twipsPerPixelY; }
-double FakeDesktop::ScreenWidthTwips() { return screenWidthTwips; }
+double FakeDesktop::TwipsPerPixelX() {
+    return twipsPerPixelX;
+}
+double FakeDesktop::TwipsPerPixelY() {
+    return twipsPerPixelY;
+}
+double FakeDesktop::ScreenWidthTwips() {
+    return screenWidthTwips;
+}
 
 void FakeDesktop::SetClipboardText(const char16_t* text, std::size_t length) {
     clipboard.assign(text, length);

@@ -10,8 +10,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <string_view>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <xcb/xtest.h>
 
@@ -29,7 +29,7 @@ constexpr milliseconds kFocusBound{200};
 constexpr milliseconds kFocusSettle{15};
 constexpr milliseconds kMapBound{100}; // for the window manager to map a window just shown
 constexpr double kTwipsPerInch = 1440;
-constexpr int kDefaultCaption = 18; // at 96 dpi, where no window manager tells
+constexpr int kDefaultCaption = 18;  // at 96 dpi, where no window manager tells
 constexpr uint32_t kSourcePager = 2; // _NET_ACTIVE_WINDOW from a tool acting for the user
 constexpr uint32_t kSourceApplication = 1;
 constexpr uint32_t kStateRemove = 0, kStateAdd = 1;
@@ -50,7 +50,8 @@ class X11Desktop final : public Desktop, private Server {
             activeKnown_ = true;
             return active_;
         }
-        if (wmStale_) readWmCheck();
+        if (wmStale_)
+            readWmCheck();
         // An EWMH window manager without the property has no active window.
         if (ewmh_) {
             active_ = 0;
@@ -63,21 +64,25 @@ class X11Desktop final : public Desktop, private Server {
     }
 
     BOOL SetForegroundWindow(HWND hWnd) override {
-        if (hWnd == 0) return 0;
+        if (hWnd == 0)
+            return 0;
         drainEvents(true);
-        if (activeKnown_ && active_ == hWnd) return 1;
+        if (activeKnown_ && active_ == hWnd)
+            return 1;
         // Qt's own requests (the palette just hidden) must reach the server before ours.
         QGuiApplication::sync();
         xcb_window_t w = static_cast<xcb_window_t>(hWnd);
         Reply<xcb_get_window_attributes_reply_t> a(
             xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr));
-        if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE) return 0;
-        if (focusWithin(w)) return 1;
+        if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE)
+            return 0;
+        if (focusWithin(w))
+            return 1;
         sendClientMessage(w, activeAtom_, {kSourcePager, XCB_CURRENT_TIME, 0, 0, 0});
         xcb_flush(c_);
         auto start = Clock::now();
         bool retried = false;
-        while (Clock::now() - start < kFocusBound) {
+        while (Clock::now() - start < kFocusBound - kFocusSettle) {
             std::this_thread::sleep_for(kFocusPoll);
             if (focusWithin(w)) {
                 // The focus is there; the window still has to take it in (toolkits answer the
@@ -97,7 +102,8 @@ class X11Desktop final : public Desktop, private Server {
     }
 
     int GetSystemMetrics(int nIndex) override {
-        if (nIndex != SM_CYCAPTION) return 0;
+        if (nIndex != SM_CYCAPTION)
+            return 0;
         // The title bar of the running window manager, as it framed the active window.
         if (HWND h = GetForegroundWindow(); h != 0) {
             auto cookie = xcb_get_property(c_, 0, static_cast<xcb_window_t>(h), frameAtom_,
@@ -105,14 +111,16 @@ class X11Desktop final : public Desktop, private Server {
             Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(c_, cookie, nullptr));
             if (r && xcb_get_property_value_length(r.get()) >= 16) {
                 const uint32_t* v = static_cast<const uint32_t*>(xcb_get_property_value(r.get()));
-                if (v[2] > 0 && v[2] < 200) return static_cast<int>(v[2]);
+                if (v[2] > 0 && v[2] < 200)
+                    return static_cast<int>(v[2]);
             }
         }
         return static_cast<int>(std::lround(kDefaultCaption * dpi_ / kDefaultDpi));
     }
 
     BOOL SystemParametersInfoA(UINT uiAction, UINT, void* pvParam, UINT) override {
-        if (uiAction != SPI_GETWORKAREA || !pvParam) return 0;
+        if (uiAction != SPI_GETWORKAREA || !pvParam)
+            return 0;
         drainEvents();
         RECT& rect = *static_cast<RECT*>(pvParam);
         rect = RECT{0, 0, static_cast<int32_t>(widthPx_), static_cast<int32_t>(heightPx_)};
@@ -139,21 +147,24 @@ class X11Desktop final : public Desktop, private Server {
         auto pc = xcb_query_pointer(c_, root_);
         pendingActive_ = requestActive();
         Reply<xcb_query_pointer_reply_t> r(xcb_query_pointer_reply(c_, pc, nullptr));
-        if (!r) return 0;
+        if (!r)
+            return 0;
         *lpPoint = POINT{r->root_x, r->root_y};
         return 1;
     }
 
     void keybd_event(BYTE bVk, BYTE, DWORD dwFlags, std::uintptr_t) override {
         xcb_keycode_t code = bVk == VK_CONTROL ? controlCode_ : bVk == VK_V ? vCode_ : 0;
-        if (code == 0) return;
+        if (code == 0)
+            return;
         uint8_t type = (dwFlags & KEYEVENTF_KEYUP) ? XCB_KEY_RELEASE : XCB_KEY_PRESS;
         xcb_test_fake_input(c_, type, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_flush(c_);
     }
 
     BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int, int, int, int, UINT uFlags) override {
-        if (hWnd == 0) return 0;
+        if (hWnd == 0)
+            return 0;
         // The palette is being shown or hidden: a click on it may have moved the focus before
         // the window manager says so, so the next hand-back asks the server itself.
         activeKnown_ = false;
@@ -165,9 +176,11 @@ class X11Desktop final : public Desktop, private Server {
         for (auto start = Clock::now();;) {
             Reply<xcb_get_window_attributes_reply_t> a(
                 xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr));
-            if (!a) return 0;
+            if (!a)
+                return 0;
             mapState = a->map_state;
-            if (mapState == XCB_MAP_STATE_VIEWABLE || Clock::now() - start >= kMapBound) break;
+            if (mapState == XCB_MAP_STATE_VIEWABLE || Clock::now() - start >= kMapBound)
+                break;
             std::this_thread::sleep_for(kFocusPoll);
         }
         bool above = hWndInsertAfter == HWND_TOPMOST;
@@ -178,10 +191,12 @@ class X11Desktop final : public Desktop, private Server {
                                     &aboveAtom_);
             else
                 xcb_delete_property(c_, w, stateAtom_);
-            if (uFlags & SWP_SHOWWINDOW) xcb_map_window(c_, w);
+            if (uFlags & SWP_SHOWWINDOW)
+                xcb_map_window(c_, w);
         } else {
-            sendClientMessage(w, stateAtom_,
-                              {above ? kStateAdd : kStateRemove, aboveAtom_, 0, kSourceApplication, 0});
+            sendClientMessage(
+                w, stateAtom_,
+                {above ? kStateAdd : kStateRemove, aboveAtom_, 0, kSourceApplication, 0});
         }
         xcb_flush(c_);
         return 1;
@@ -203,7 +218,6 @@ class X11Desktop final : public Desktop, private Server {
         // owner before a toolkit asks for it.
         QGuiApplication::sync();
     }
-
 };
 
 } // namespace
@@ -211,7 +225,8 @@ class X11Desktop final : public Desktop, private Server {
 std::unique_ptr<Desktop> Connect() {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (!c || xcb_connection_has_error(c)) {
-        if (c) xcb_disconnect(c);
+        if (c)
+            xcb_disconnect(c);
         return nullptr;
     }
     return std::make_unique<X11Desktop>(c);

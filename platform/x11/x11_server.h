@@ -57,7 +57,8 @@ class Server {
     }
 
     void discardPending() {
-        if (pendingActive_) xcb_discard_reply(c_, pendingActive_->sequence);
+        if (pendingActive_)
+            xcb_discard_reply(c_, pendingActive_->sequence);
         pendingActive_.reset();
     }
 
@@ -72,9 +73,12 @@ class Server {
                 break;
             case XCB_PROPERTY_NOTIFY: {
                 auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
-                if (p->atom == activeAtom_) activeKnown_ = false;
-                if (p->atom == resourcesAtom_) dpiStale_ = true;
-                if (p->atom == wmCheckAtom_) wmStale_ = true;
+                if (p->atom == activeAtom_)
+                    activeKnown_ = false;
+                if (p->atom == resourcesAtom_)
+                    dpiStale_ = true;
+                if (p->atom == wmCheckAtom_)
+                    wmStale_ = true;
                 break;
             }
             case XCB_CONFIGURE_NOTIFY: {
@@ -92,12 +96,14 @@ class Server {
                 break;
             }
         }
-        if (keymapStale_) loadKeymap();
+        if (keymapStale_)
+            loadKeymap();
     }
 
     double dpi() {
         drainEvents();
-        if (dpiStale_) readDpi();
+        if (dpiStale_)
+            readDpi();
         return dpi_;
     }
 
@@ -107,14 +113,17 @@ class Server {
         dpi_ = kDefaultDpi;
         auto cookie = xcb_get_property(c_, 0, root_, resourcesAtom_, XCB_ATOM_STRING, 0, 1 << 16);
         Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(c_, cookie, nullptr));
-        if (!r) return;
+        if (!r)
+            return;
         std::string_view db(static_cast<const char*>(xcb_get_property_value(r.get())),
                             static_cast<size_t>(xcb_get_property_value_length(r.get())));
         constexpr std::string_view key = "Xft.dpi:";
         for (size_t at = db.find(key); at != std::string_view::npos; at = db.find(key, at + 1)) {
-            if (at != 0 && db[at - 1] != '\n') continue;
+            if (at != 0 && db[at - 1] != '\n')
+                continue;
             double v = std::atof(std::string(db.substr(at + key.size(), 16)).c_str());
-            if (v > 0) dpi_ = v;
+            if (v > 0)
+                dpi_ = v;
             break;
         }
     }
@@ -132,7 +141,8 @@ class Server {
         uint8_t count = static_cast<uint8_t>(setup->max_keycode - setup->min_keycode + 1);
         Reply<xcb_get_keyboard_mapping_reply_t> r(xcb_get_keyboard_mapping_reply(
             c_, xcb_get_keyboard_mapping(c_, setup->min_keycode, count), nullptr));
-        if (!r) return;
+        if (!r)
+            return;
         const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r.get());
         int per = r->keysyms_per_keycode;
         controlCode_ = vCode_ = 0;
@@ -140,15 +150,18 @@ class Server {
             // Only the unshifted symbol: the key that types "v" without Shift.
             xcb_keysym_t s = per > 0 ? syms[k * per] : 0;
             xcb_keycode_t code = static_cast<xcb_keycode_t>(setup->min_keycode + k);
-            if (s == kControlL && !controlCode_) controlCode_ = code;
-            if (s == kLowerV && !vCode_) vCode_ = code;
+            if (s == kControlL && !controlCode_)
+                controlCode_ = code;
+            if (s == kLowerV && !vCode_)
+                vCode_ = code;
         }
     }
 
     xcb_window_t inputFocus() {
         Reply<xcb_get_input_focus_reply_t> f(
             xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
-        if (!f || f->focus == XCB_NONE || f->focus == XCB_INPUT_FOCUS_POINTER_ROOT) return 0;
+        if (!f || f->focus == XCB_NONE || f->focus == XCB_INPUT_FOCUS_POINTER_ROOT)
+            return 0;
         return f->focus;
     }
 
@@ -162,7 +175,8 @@ class Server {
         xcb_window_t w = inputFocus();
         for (int depth = 0; w != XCB_NONE && depth < 64; ++depth) {
             xcb_window_t parent = parentOf(w);
-            if (parent == root_) return w;
+            if (parent == root_)
+                return w;
             w = parent;
         }
         return 0;
@@ -172,7 +186,8 @@ class Server {
     bool focusWithin(xcb_window_t target) {
         xcb_window_t w = inputFocus();
         for (int depth = 0; w != XCB_NONE && w != root_ && depth < 64; ++depth) {
-            if (w == target) return true;
+            if (w == target)
+                return true;
             w = parentOf(w);
         }
         return false;
@@ -185,7 +200,8 @@ class Server {
         ev.window = w;
         ev.type = type;
         size_t i = 0;
-        for (uint32_t d : data) ev.data.data32[i++] = d;
+        for (uint32_t d : data)
+            ev.data.data32[i++] = d;
         xcb_send_event(c_, 0, root_,
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&ev));

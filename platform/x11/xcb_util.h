@@ -14,7 +14,8 @@ struct FreeDeleter {
 template <class T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 inline xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
-    auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::char_traits<char>::length(name)), name);
+    auto cookie =
+        xcb_intern_atom(c, 0, static_cast<uint16_t>(std::char_traits<char>::length(name)), name);
     Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(c, cookie, nullptr));
     return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
 }

@@ -39,16 +39,19 @@ class FormTest : public testing::Test {
     }
 
     fs::path folder() const { return program.path() / "顔文字辞書"; }
-    void dic(const std::string& name, const std::string& bytes) { WriteBytes(folder() / name, bytes); }
+    void dic(const std::string& name, const std::string& bytes) {
+        WriteBytes(folder() / name, bytes);
+    }
 
     app::Form1& make() {
-        form = std::make_unique<app::Form1>(app::Runtime{
-            desktop, shell, program.path().string(), [this] { return earlierCopy; },
-            [this](const QString& p, int b, const QString& t) {
-                boxes.push_back({p, b, t});
-                if (onBox) onBox();
-                return 1;
-            }});
+        form = std::make_unique<app::Form1>(
+            app::Runtime{desktop, shell, program.path().string(), [this] { return earlierCopy; },
+                         [this](const QString& p, int b, const QString& t) {
+                             boxes.push_back({p, b, t});
+                             if (onBox)
+                                 onBox();
+                             return 1;
+                         }});
         desktop.probe = [this] { return state(); };
         return *form;
     }
@@ -62,10 +65,14 @@ class FormTest : public testing::Test {
     // The palette's state, as the flags and the visibility give it.
     std::string state() const {
         bool t1 = form->Timer1.Enabled(), t2 = form->Timer2.Enabled(), shown = form->isVisible();
-        if (t1 && t2 && !shown) return "waiting";
-        if (!t1 && t2 && shown) return "shown";
-        if (!t1 && t2 && !shown) return "dismissed";
-        if (!t1 && !t2 && !shown) return "paused";
+        if (t1 && t2 && !shown)
+            return "waiting";
+        if (!t1 && t2 && shown)
+            return "shown";
+        if (!t1 && t2 && !shown)
+            return "dismissed";
+        if (!t1 && !t2 && !shown)
+            return "paused";
         return std::string("T1=") + (t1 ? "on" : "off") + " T2=" + (t2 ? "on" : "off") +
                (shown ? " shown" : " hidden");
     }
@@ -85,7 +92,8 @@ class FormTest : public testing::Test {
 
     std::vector<QString> items() const {
         std::vector<QString> v;
-        for (int i = 0; i < form->List1->count(); ++i) v.push_back(form->List1->item(i)->text());
+        for (int i = 0; i < form->List1->count(); ++i)
+            v.push_back(form->List1->item(i)->text());
         return v;
     }
 

@@ -26,7 +26,8 @@ TEST_F(FormTest, LeftClickWithNothingSelectedPastesTheEmptyText) {
     EXPECT_EQ(desktop.clipboard, u"");
     std::vector<std::string> keys;
     for (const std::string& c : desktop.names())
-        if (c.rfind("keybd_event", 0) == 0) keys.push_back(c);
+        if (c.rfind("keybd_event", 0) == 0)
+            keys.push_back(c);
     EXPECT_EQ(keys.size(), 4u);
 }
 
@@ -52,14 +53,16 @@ TEST_F(FormTest, ARealMouseReleaseOnTheListIsTheClickEvent) {
 
 struct DropCase {
     const char* name;
-    std::string before;     // the chooser's file; "<none>" for none
-    QString chooser;        // typed into the chooser; empty keeps a.dic
+    std::string before; // the chooser's file; "<none>" for none
+    QString chooser;    // typed into the chooser; empty keeps a.dic
     app::DroppedData data;
-    std::string after;      // the chooser's file afterwards
+    std::string after; // the chooser's file afterwards
     bool added;
 };
 
-inline void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const DropCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Drops : public FormTest, public testing::WithParamInterface<DropCase> {};
 
@@ -74,12 +77,14 @@ TEST_P(Drops, FileAndListAgreeAfterEveryDrop) {
         file = d.chooser.toStdString();
     }
     bool plainName = file.find('/') == std::string::npos && file != ".." && file != ".";
-    if (plainName && d.before != "<none>") dic(file, d.before);
+    if (plainName && d.before != "<none>")
+        dic(file, d.before);
     std::vector<QString> listBefore = items();
     form->List1_OLEDragDrop(d.data);
 
     std::vector<QString> expected = listBefore;
-    if (d.added) expected.push_back(d.data.text);
+    if (d.added)
+        expected.push_back(d.data.text);
     EXPECT_EQ(items(), expected);
     if (plainName) {
         if (d.after == "<none>")
@@ -92,7 +97,8 @@ TEST_P(Drops, FileAndListAgreeAfterEveryDrop) {
         return;
     }
     ASSERT_GE(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].prompt, QStringLiteral("『") + d.data.text + QStringLiteral("』 を辞書に追加しますか？"));
+    EXPECT_EQ(boxes[0].prompt,
+              QStringLiteral("『") + d.data.text + QStringLiteral("』 を辞書に追加しますか？"));
     EXPECT_EQ(boxes[0].buttons, 0x20);
     EXPECT_EQ(boxes[0].title, QStringLiteral("顔文字もこりえ"));
     if (d.added) {
@@ -114,9 +120,18 @@ INSTANTIATE_TEST_SUITE_P(
         DropCase{"TextWithLineEnds", "x\r\n", "", {true, "a\r\nb"}, "x\r\na\r\nb\r\n", true},
         DropCase{"OwnEntryDroppedBack", "x\r\n", "", {true, "x"}, "x\r\nx\r\n", true},
         DropCase{"OpenLastLineIsClosedFirst", "x", "", {true, "z"}, "x\r\nz\r\n", true},
-        DropCase{"TypedNameCreatesTheFile", "<none>", "新しい.dic", {true, "(・∀・)"}, "(\x81\x45\x81\xCD\x81\x45)\r\n", true},
-        DropCase{"TrickyCharactersExactly", "", "", {true, "～＼∥－①ｶﾞ\\"},
-                 "\x81\x60\x81\x5F\x81\x61\x81\x7C\x87\x40\xB6\xDE\\\r\n", true},
+        DropCase{"TypedNameCreatesTheFile",
+                 "<none>",
+                 "新しい.dic",
+                 {true, "(・∀・)"},
+                 "(\x81\x45\x81\xCD\x81\x45)\r\n",
+                 true},
+        DropCase{"TrickyCharactersExactly",
+                 "",
+                 "",
+                 {true, "～＼∥－①ｶﾞ\\"},
+                 "\x81\x60\x81\x5F\x81\x61\x81\x7C\x87\x40\xB6\xDE\\\r\n",
+                 true},
         DropCase{"RefusedCharacter", "x\r\n", "", {true, "(\u02D8\u03C9\u02D8)"}, "x\r\n", false},
         DropCase{"RefusedEmoji", "x\r\n", "", {true, "\U0001F600"}, "x\r\n", false},
         DropCase{"RefusedNameWithSlash", "<none>", "../escape.dic", {true, "z"}, "<none>", false},
@@ -135,7 +150,8 @@ TEST_F(FormTest, RefusedNamesTouchNothingOutsideTheFolder) {
     EXPECT_EQ(items(), std::vector<QString>{"x"});
     EXPECT_FALSE(fs::exists(program.path() / "escape.dic"));
     std::vector<std::string> files;
-    for (const auto& e : fs::directory_iterator(folder())) files.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(folder()))
+        files.push_back(e.path().filename());
     EXPECT_EQ(files, std::vector<std::string>{"a.dic"});
 }
 

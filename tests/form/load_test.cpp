@@ -15,8 +15,9 @@ TEST_F(FormTest, LoadCallsTheDesktopInOrderAndEndsWaitingWithTheFocusHandedBack)
                                          "GetSystemMetrics(4)", "SetForegroundWindow(111)"};
     EXPECT_EQ(desktop.names(), expected);
     trayCallsAtSpi = std::stoul(desktop.calls[1].state);
-    EXPECT_EQ(std::stoul(desktop.calls[0].state), 0u); // the icon comes after the earlier-copy check
-    EXPECT_EQ(trayCallsAtSpi, 1u);                     // and before the work area is read
+    EXPECT_EQ(std::stoul(desktop.calls[0].state),
+              0u);                 // the icon comes after the earlier-copy check
+    EXPECT_EQ(trayCallsAtSpi, 1u); // and before the work area is read
     ASSERT_EQ(shell.icons().size(), 1u);
     EXPECT_EQ(shell.icons()[0].tip, QStringLiteral("顔文字もこりえ動作中"));
     EXPECT_EQ(shell.icons()[0].icon, form->Picture1.hIcon);
@@ -37,7 +38,9 @@ struct GeometryCase {
     QRect pixels;
 };
 
-inline void PrintTo(const GeometryCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const GeometryCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LoadGeometry : public FormTest, public testing::WithParamInterface<GeometryCase> {};
 
@@ -61,20 +64,53 @@ TEST_P(LoadGeometry, PaletteFillsTheWorkAreaBelowOneCaptionAtTheRightEdge) {
                                              g.pixels.height() - form->Combo1->height()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, LoadGeometry,
-    testing::Values(
-        GeometryCase{"f15", 15, {0, 0, 1280, 776}, 18, (776 - 18) * 15.f, 2000, 1280 * 15 - 2000.f, 270,
-                     QRect(1147, 18, 133, 758)},
-        GeometryCase{"TaskBarAtTheTop", 15, {0, 30, 1280, 800}, 18, (800 - 30 - 18) * 15.f, 2000,
-                     1280 * 15 - 2000.f, 720, QRect(1147, 48, 133, 752)},
-        GeometryCase{"TaskBarAtTheRight", 15, {0, 0, 1200, 800}, 18, (800 - 18) * 15.f, 2000,
-                     1280 * 15 - 2000.f, 270, QRect(1147, 18, 133, 782)},
-        GeometryCase{"f13_09", 13.09, {0, 0, 1280, 776}, 18, (776 - 18) * 13.f, 2000,
-                     float(1280 * 13.09) - 2000.f, 18 * 13.f, QRect(1127, 18, 153, 758)},
-        GeometryCase{"f9_6", 9.6, {0, 0, 1280, 776}, 18, (776 - 18) * 10.f, 2000,
-                     float(1280 * 9.6) - 2000.f, 180, QRect(1072, 18, 208, 758)}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, LoadGeometry,
+                         testing::Values(GeometryCase{"f15",
+                                                      15,
+                                                      {0, 0, 1280, 776},
+                                                      18,
+                                                      (776 - 18) * 15.f,
+                                                      2000,
+                                                      1280 * 15 - 2000.f,
+                                                      270,
+                                                      QRect(1147, 18, 133, 758)},
+                                         GeometryCase{"TaskBarAtTheTop",
+                                                      15,
+                                                      {0, 30, 1280, 800},
+                                                      18,
+                                                      (800 - 30 - 18) * 15.f,
+                                                      2000,
+                                                      1280 * 15 - 2000.f,
+                                                      720,
+                                                      QRect(1147, 48, 133, 752)},
+                                         GeometryCase{"TaskBarAtTheRight",
+                                                      15,
+                                                      {0, 0, 1200, 800},
+                                                      18,
+                                                      (800 - 18) * 15.f,
+                                                      2000,
+                                                      1280 * 15 - 2000.f,
+                                                      270,
+                                                      QRect(1147, 18, 133, 782)},
+                                         GeometryCase{"f13_09",
+                                                      13.09,
+                                                      {0, 0, 1280, 776},
+                                                      18,
+                                                      (776 - 18) * 13.f,
+                                                      2000,
+                                                      float(1280 * 13.09) - 2000.f,
+                                                      18 * 13.f,
+                                                      QRect(1127, 18, 153, 758)},
+                                         GeometryCase{"f9_6",
+                                                      9.6,
+                                                      {0, 0, 1280, 776},
+                                                      18,
+                                                      (776 - 18) * 10.f,
+                                                      2000,
+                                                      float(1280 * 9.6) - 2000.f,
+                                                      180,
+                                                      QRect(1072, 18, 208, 758)}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(FormTest, AnEarlierCopyEndsTheNewOneWithoutATrace) {
     dic("a.dic", "x\r\n");
@@ -93,7 +129,9 @@ struct FailureCase {
     std::function<void(FormTest&)> setUp;
 };
 
-inline void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LoadFailure : public FormTest, public testing::WithParamInterface<FailureCase> {
     friend struct FailureSetUps;

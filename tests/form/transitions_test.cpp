@@ -6,7 +6,18 @@
 namespace form_test {
 namespace {
 
-enum class Cause { Timer1Out, Timer1In, Timer2Out, Timer2In, LeftUp, RightUp, MiddleUp, TrayLeft, Drop, Choose };
+enum class Cause {
+    Timer1Out,
+    Timer1In,
+    Timer2Out,
+    Timer2In,
+    LeftUp,
+    RightUp,
+    MiddleUp,
+    TrayLeft,
+    Drop,
+    Choose
+};
 
 struct Transition {
     const char* name;
@@ -17,7 +28,9 @@ struct Transition {
     const char* to;
 };
 
-inline void PrintTo(const Transition& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const Transition& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Transitions : public FormTest, public testing::WithParamInterface<Transition> {
   protected:
@@ -60,7 +73,8 @@ class Transitions : public FormTest, public testing::WithParamInterface<Transiti
         }
     }
     std::string expand(std::string s) const {
-        for (size_t at; (at = s.find('$')) != std::string::npos;) s.replace(at, 1, hwnd());
+        for (size_t at; (at = s.find('$')) != std::string::npos;)
+            s.replace(at, 1, hwnd());
         return s;
     }
 };
@@ -73,15 +87,16 @@ TEST_P(Transitions, CallsInOrderThenTheNextState) {
     desktop.clear();
     cause(t.cause);
     std::vector<std::pair<std::string, std::string>> expected, actual;
-    for (const auto& [call, state] : t.calls) expected.emplace_back(expand(call), state);
-    for (const auto& c : desktop.calls) actual.emplace_back(c.what, c.state);
+    for (const auto& [call, state] : t.calls)
+        expected.emplace_back(expand(call), state);
+    for (const auto& c : desktop.calls)
+        actual.emplace_back(c.what, c.state);
     EXPECT_EQ(actual, expected);
     EXPECT_EQ(state(), t.to);
 }
 
-
-std::vector<std::pair<std::string, std::string>> calls(
-    std::initializer_list<std::pair<std::string, std::string>> l) {
+std::vector<std::pair<std::string, std::string>>
+calls(std::initializer_list<std::pair<std::string, std::string>> l) {
     return l;
 }
 
@@ -89,22 +104,29 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Transitions,
     testing::Values(
         Transition{"WaitingTimer1Out", "waiting", Cause::Timer1Out,
-                   calls({{"GetCursorPos", "waiting"}, {"SetForegroundWindow(111)", "waiting"}}), "waiting"},
+                   calls({{"GetCursorPos", "waiting"}, {"SetForegroundWindow(111)", "waiting"}}),
+                   "waiting"},
         // SetTopMost comes after the palette is shown and Timer1 is off.
-        Transition{"WaitingTimer1In", "waiting", Cause::Timer1In,
-                   calls({{"GetCursorPos", "waiting"}, {"SetWindowPos($,-1,0,0,0,0,0x43)", "shown"}}), "shown"},
+        Transition{
+            "WaitingTimer1In", "waiting", Cause::Timer1In,
+            calls({{"GetCursorPos", "waiting"}, {"SetWindowPos($,-1,0,0,0,0,0x43)", "shown"}}),
+            "shown"},
         Transition{"WaitingTimer2In", "waiting", Cause::Timer2In,
-                   calls({{"GetCursorPos", "waiting"}, {"GetForegroundWindow", "waiting"}}), "waiting"},
+                   calls({{"GetCursorPos", "waiting"}, {"GetForegroundWindow", "waiting"}}),
+                   "waiting"},
         Transition{"ShownTimer2In", "shown", Cause::Timer2In,
                    calls({{"GetCursorPos", "shown"}, {"GetForegroundWindow", "shown"}}), "shown"},
         Transition{"DismissedTimer2In", "dismissed", Cause::Timer2In,
-                   calls({{"GetCursorPos", "dismissed"}, {"GetForegroundWindow", "dismissed"}}), "dismissed"},
+                   calls({{"GetCursorPos", "dismissed"}, {"GetForegroundWindow", "dismissed"}}),
+                   "dismissed"},
         Transition{"WaitingTimer2Out", "waiting", Cause::Timer2Out,
-                   calls({{"GetCursorPos", "waiting"}, {"GetForegroundWindow", "waiting"}}), "waiting"},
+                   calls({{"GetCursorPos", "waiting"}, {"GetForegroundWindow", "waiting"}}),
+                   "waiting"},
         Transition{"ShownTimer2Out", "shown", Cause::Timer2Out,
                    calls({{"GetCursorPos", "shown"}, {"GetForegroundWindow", "shown"}}), "waiting"},
         Transition{"DismissedTimer2Out", "dismissed", Cause::Timer2Out,
-                   calls({{"GetCursorPos", "dismissed"}, {"GetForegroundWindow", "dismissed"}}), "waiting"},
+                   calls({{"GetCursorPos", "dismissed"}, {"GetForegroundWindow", "dismissed"}}),
+                   "waiting"},
         // Timer2 off before SetTopMost; hidden with Timer1 off before the foreground is asked for.
         Transition{"ShownLeftUp", "shown", Cause::LeftUp,
                    calls({{"SetWindowPos($,-2,0,0,0,0,0x43)", "T1=off T2=off shown"},
@@ -116,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                           {"keybd_event(17,0,2,0)", "paused"}}),
                    "dismissed"},
         Transition{"ShownRightUp", "shown", Cause::RightUp,
-                   calls({{"SetWindowPos($,-2,0,0,0,0,0x43)", "shown"}, {"SetForegroundWindow(111)", "dismissed"}}),
+                   calls({{"SetWindowPos($,-2,0,0,0,0,0x43)", "shown"},
+                          {"SetForegroundWindow(111)", "dismissed"}}),
                    "dismissed"},
         Transition{"ShownMiddleUp", "shown", Cause::MiddleUp, calls({}), "shown"},
         Transition{"WaitingTrayLeft", "waiting", Cause::TrayLeft, calls({}), "paused"},
@@ -145,13 +168,15 @@ TEST_P(Threshold, FirstTickInTheStripShowsThePalette) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Factors, Threshold,
-                         testing::Values(std::pair{15.0, 1147}, std::pair{12.0, 1114}, std::pair{10.0, 1080}));
+                         testing::Values(std::pair{15.0, 1147}, std::pair{12.0, 1114},
+                                         std::pair{10.0, 1080}));
 
 TEST_F(FormTest, OnlyXCountsAndOtherDisplaysLieInOrOutside) {
     dic("a.dic", "");
     load();
-    const std::pair<platform::POINT, bool> table[] = {
-        {{1279, -50}, true}, {{1279, 5000}, true}, {{1280, 10}, true}, {{4000, 10}, true}, {{-1, 10}, false}, {{-3000, 10}, false}};
+    const std::pair<platform::POINT, bool> table[] = {{{1279, -50}, true}, {{1279, 5000}, true},
+                                                      {{1280, 10}, true},  {{4000, 10}, true},
+                                                      {{-1, 10}, false},   {{-3000, 10}, false}};
     for (const auto& [p, in] : table) {
         enter("waiting");
         desktop.cursor = p;
@@ -188,7 +213,8 @@ TEST_F(FormTest, TheFirstTimer1TickAfterLeavingHandsTheFocusBack) {
     ASSERT_EQ(state(), "waiting");
     desktop.clear();
     form->Timer1_Timer();
-    EXPECT_EQ(desktop.names(), (std::vector<std::string>{"GetCursorPos", "SetForegroundWindow(111)"}));
+    EXPECT_EQ(desktop.names(),
+              (std::vector<std::string>{"GetCursorPos", "SetForegroundWindow(111)"}));
     EXPECT_EQ(desktop.foreground, kEditor);
 }
 
@@ -198,7 +224,8 @@ TEST_F(FormTest, AfterAPasteThePaletteStaysAwayWhileThePointerStaysInTheStrip) {
     desktop.cursor.x = kIn;
     form->Timer1_Timer();
     form->List1_MouseUp(1, 0, 1, 1);
-    for (int i = 0; i < 50; ++i) form->Timer2_Timer();
+    for (int i = 0; i < 50; ++i)
+        form->Timer2_Timer();
     EXPECT_EQ(state(), "dismissed");
     desktop.cursor.x = kOut;
     form->Timer2_Timer();
@@ -230,7 +257,8 @@ namespace {
 void spin(int ms) {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
 }
 
 // The 1 ms period runs on its own kernel timer: it ticks, and switched off it ticks no more,

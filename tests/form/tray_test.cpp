@@ -12,7 +12,9 @@ struct PauseCase {
     bool paused;
 };
 
-inline void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.from; }
+inline void PrintTo(const PauseCase& c, std::ostream* os) {
+    *os << c.from;
+}
 
 class PauseResume : public FormTest, public testing::WithParamInterface<PauseCase> {};
 
@@ -34,7 +36,8 @@ TEST_P(PauseResume, LeftReleaseOnTheIcon) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, PauseResume,
-                         testing::Values(PauseCase{"waiting", "paused", true}, PauseCase{"shown", "paused", true},
+                         testing::Values(PauseCase{"waiting", "paused", true},
+                                         PauseCase{"shown", "paused", true},
                                          PauseCase{"dismissed", "paused", true},
                                          PauseCase{"paused", "waiting", false}),
                          [](const auto& info) { return std::string(info.param.from); });
@@ -46,7 +49,8 @@ TEST_F(FormTest, OtherNumbersAndPointerMotionChangeNothing) {
     shell.calls.clear();
     for (float x : {512.f, 513.f, 515.f, 516.f, 518.f, 519.f, 520.f, 521.f, 513.4f, 517.6f, 1e12f})
         form->Form_MouseMove(0, 0, x, 0);
-    for (int x = 0; x <= 133; ++x) form->Form_MouseMove(1, 0, float(x), 300);
+    for (int x = 0; x <= 133; ++x)
+        form->Form_MouseMove(1, 0, float(x), 300);
     EXPECT_TRUE(shell.calls.empty());
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(state(), "shown");

@@ -14,8 +14,10 @@ namespace testing_support {
 class TempDir {
   public:
     TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "mokorie-test-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "mokorie-test-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data()))
+            throw std::runtime_error("mkdtemp");
         path_ = tmpl;
         std::filesystem::permissions(path_, std::filesystem::perms(0755));
     }
@@ -42,10 +44,12 @@ inline std::string ReadBytes(const std::filesystem::path& p) {
 // Runs f where file permissions bind: as root (CI), in a child that has become nobody.
 // Returns f's result.
 template <class F> bool AsUnprivileged(F f) {
-    if (::geteuid() != 0) return f();
+    if (::geteuid() != 0)
+        return f();
     pid_t pid = ::fork();
     if (pid == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
         ::_exit(f() ? 0 : 1);
     }
     int status = 0;

@@ -8,7 +8,8 @@ namespace {
 
 std::string bytes(std::initializer_list<int> b) {
     std::string s;
-    for (int v : b) s.push_back(static_cast<char>(v));
+    for (int v : b)
+        s.push_back(static_cast<char>(v));
     return s;
 }
 
@@ -17,7 +18,9 @@ struct Mapping {
     char16_t unicode;
 };
 
-inline void PrintTo(const Mapping& m, std::ostream* os) { *os << std::hex << unsigned(m.unicode); }
+inline void PrintTo(const Mapping& m, std::ostream* os) {
+    *os << std::hex << unsigned(m.unicode);
+}
 
 class WindowsMapping : public testing::TestWithParam<Mapping> {};
 
@@ -35,10 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Mapping{bytes({0x5C}), 0x005C}, Mapping{bytes({0x7E}), 0x007E},
                     Mapping{bytes({0x81, 0x60}), 0xFF5E}, Mapping{bytes({0x81, 0x5F}), 0xFF3C},
                     Mapping{bytes({0x81, 0x61}), 0x2225}, Mapping{bytes({0x81, 0x7C}), 0xFF0D},
-                    Mapping{bytes({0x87, 0x40}), 0x2460},
-                    Mapping{bytes({0xFA, 0x40}), 0x2170}, Mapping{bytes({0xFC, 0x4B}), 0x9ED1},
-                    Mapping{bytes({0xA1}), 0xFF61}, Mapping{bytes({0xDF}), 0xFF9F},
-                    Mapping{bytes({0xF0, 0x40}), 0xE000}, Mapping{bytes({0xF9, 0xFC}), 0xE757},
+                    Mapping{bytes({0x87, 0x40}), 0x2460}, Mapping{bytes({0xFA, 0x40}), 0x2170},
+                    Mapping{bytes({0xFC, 0x4B}), 0x9ED1}, Mapping{bytes({0xA1}), 0xFF61},
+                    Mapping{bytes({0xDF}), 0xFF9F}, Mapping{bytes({0xF0, 0x40}), 0xE000},
+                    Mapping{bytes({0xF9, 0xFC}), 0xE757},
                     // Characters with two codes are written with the one Windows writes.
                     Mapping{bytes({0x81, 0xE0}), 0x2252}, Mapping{bytes({0x81, 0xCA}), 0xFFE2},
                     Mapping{bytes({0x81, 0xE6}), 0x2235}, Mapping{bytes({0xFA, 0x5C}), 0x7E8A}),
@@ -60,14 +63,18 @@ TEST(Cp932, SecondCodesOfACharacterDecodeToIt) {
 TEST(Cp932, EveryDoubleByteCodeRoundTrips) {
     int defined = 0, userDefined = 0;
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
-        if (lead >= 0xA0 && lead <= 0xDF) continue;
+        if (lead >= 0xA0 && lead <= 0xDF)
+            continue;
         for (int trail = 0x40; trail <= 0xFC; ++trail) {
-            if (trail == 0x7F) continue;
+            if (trail == 0x7F)
+                continue;
             std::string code = bytes({lead, trail});
             std::u16string text = cp932::Decode(code);
-            if (text.size() != 1 || text[0] == 0xFFFD) continue;
+            if (text.size() != 1 || text[0] == 0xFFFD)
+                continue;
             ++defined;
-            if (text[0] >= 0xE000 && text[0] <= 0xE757) ++userDefined;
+            if (text[0] >= 0xE000 && text[0] <= 0xE757)
+                ++userDefined;
             cp932::Encoded e = cp932::Encode(text);
             ASSERT_TRUE(e.ok) << std::hex << lead << trail;
             ASSERT_EQ(e.bytes.size(), 2u) << std::hex << lead << trail;
@@ -100,11 +107,11 @@ TEST(Cp932, CompatibilityFormsAreWrittenAsTheFullWidthCodes) {
 
 TEST(Cp932, CharactersOutsideTheCodePageFailTheWholeText) {
     const std::pair<std::u16string, char32_t> table[] = {
-        {u"a\u00A5b", 0x00A5},      // iconv would write 0x5C, a different character
-        {u"\u203E", 0x203E},        // likewise 0x7E
+        {u"a\u00A5b", 0x00A5}, // iconv would write 0x5C, a different character
+        {u"\u203E", 0x203E},   // likewise 0x7E
         {u"(\u02D8\u03C9)", 0x02D8},
         {u"ok\u00E9", 0x00E9},
-        {u"x\U0001F600", 0x1F600},  // outside the BMP: a surrogate pair
+        {u"x\U0001F600", 0x1F600}, // outside the BMP: a surrogate pair
         {std::u16string(1, char16_t(0xD800)), 0xD800},
         {u"\u2014", 0x2014},
     };
@@ -118,14 +125,15 @@ TEST(Cp932, CharactersOutsideTheCodePageFailTheWholeText) {
 
 TEST(Cp932, EachInvalidByteBecomesOneReplacementAndReadingGoesOn) {
     const std::pair<std::string, std::u16string> table[] = {
-        {bytes({'a', 0x81}), u"a\uFFFD"},                  // lead byte cut off at the end
-        {bytes({0x81, 0x7F, 'b'}), u"\uFFFD\u007Fb"},      // bad trail byte stays itself
-        {bytes({0x81, 0x0D, 0x0A}), u"\uFFFD\r\n"},        // line ends survive a bad lead
+        {bytes({'a', 0x81}), u"a\uFFFD"},             // lead byte cut off at the end
+        {bytes({0x81, 0x7F, 'b'}), u"\uFFFD\u007Fb"}, // bad trail byte stays itself
+        {bytes({0x81, 0x0D, 0x0A}), u"\uFFFD\r\n"},   // line ends survive a bad lead
         {bytes({0x80, 0xA0, 0xFD, 0xFE, 0xFF}), u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
         {bytes({0x85, 0x40, 0x82, 0xA0}), u"\uFFFD@\u3042"},
         {std::string("x\0y", 3), std::u16string(u"x\0y", 3)},
     };
-    for (const auto& [in, out] : table) EXPECT_EQ(cp932::Decode(in), out);
+    for (const auto& [in, out] : table)
+        EXPECT_EQ(cp932::Decode(in), out);
 }
 
 } // namespace

@@ -7,9 +7,11 @@
 namespace {
 
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
-    const std::pair<double, int> table[] = {{7.5, 8}, {4.5, 4}, {15.0, 15}, {13.09, 13}, {9.6, 10},
-                                            {12.5, 12}, {-2.5, -2}, {514.5, 514}, {515.5, 516}};
-    for (const auto& [v, r] : table) EXPECT_EQ(app::RoundHalfEven32(v), r) << v;
+    const std::pair<double, int> table[] = {{7.5, 8},    {4.5, 4},     {15.0, 15},
+                                            {13.09, 13}, {9.6, 10},    {12.5, 12},
+                                            {-2.5, -2},  {514.5, 514}, {515.5, 516}};
+    for (const auto& [v, r] : table)
+        EXPECT_EQ(app::RoundHalfEven32(v), r) << v;
     EXPECT_FALSE(app::RoundHalfEven32(3e9));
     EXPECT_FALSE(app::RoundHalfEven32(std::nan("")));
 }
@@ -26,7 +28,8 @@ TEST(PaletteHeight, WorkAreaLessOneCaption) {
         {{0, 30, 1280, 800}, 18, 15, (800 - 30 - 18) * 15.0f}, // task bar at the top
         {{0, 0, 1280, 776}, 18, 10, (776 - 18) * 10.0f},
     };
-    for (const HeightCase& h : table) EXPECT_EQ(app::PaletteHeightTwips(h.workArea, h.c, h.f), h.twips);
+    for (const HeightCase& h : table)
+        EXPECT_EQ(app::PaletteHeightTwips(h.workArea, h.c, h.f), h.twips);
 }
 
 TEST(PaletteHeight, OverflowOfTheWorkAreaTermIsAnError) {
@@ -41,7 +44,9 @@ struct StripCase {
     int firstIn; // the left-most column in the strip on a 1280-pixel screen
 };
 
-inline void PrintTo(const StripCase& c, std::ostream* os) { *os << c.factor; }
+inline void PrintTo(const StripCase& c, std::ostream* os) {
+    *os << c.factor;
+}
 
 class EdgeStrip : public testing::TestWithParam<StripCase> {};
 
@@ -59,7 +64,10 @@ TEST_P(EdgeStrip, ThresholdLiesTwoThousandTwipsLeftOfTheRightEdge) {
 
 // 133.33, 166.67 and exactly 200 pixels: at 10 the column at the threshold is in.
 INSTANTIATE_TEST_SUITE_P(Factors, EdgeStrip,
-                         testing::Values(StripCase{15, 1147}, StripCase{12, 1114}, StripCase{10, 1080}),
-                         [](const auto& info) { return "factor" + std::to_string(int(info.param.factor)); });
+                         testing::Values(StripCase{15, 1147}, StripCase{12, 1114},
+                                         StripCase{10, 1080}),
+                         [](const auto& info) {
+                             return "factor" + std::to_string(int(info.param.factor));
+                         });
 
 } // namespace

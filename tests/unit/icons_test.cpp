@@ -13,7 +13,8 @@ TEST(Icons, RunningIsBlackThenRedColumns) {
     ASSERT_EQ(img.size(), QSize(32, 32));
     EXPECT_LE(img.colorCount(), 2);
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) ASSERT_EQ(img.pixel(x, y), x <= 24 ? black : red) << x << "," << y;
+        for (int x = 0; x < 32; ++x)
+            ASSERT_EQ(img.pixel(x, y), x <= 24 ? black : red) << x << "," << y;
 }
 
 TEST(Icons, PausedIsTheRunningPictureCrossedOutInYellow) {

@@ -13,7 +13,8 @@ namespace {
 
 std::vector<std::u16string> entries(std::initializer_list<const char16_t*> list) {
     std::vector<std::u16string> v;
-    for (const char16_t* e : list) v.emplace_back(e);
+    for (const char16_t* e : list)
+        v.emplace_back(e);
     return v;
 }
 
@@ -23,25 +24,29 @@ TEST(FolderPath, JoinsTheFolderNameWithOneSeparatorAndEndsInOne) {
         {"/opt/mokorie/", "/opt/mokorie/顔文字辞書/"},
         {"/", "/顔文字辞書/"},
     };
-    for (const auto& [dir, path] : table) EXPECT_EQ(dictionary::FolderPath(dir), path);
+    for (const auto& [dir, path] : table)
+        EXPECT_EQ(dictionary::FolderPath(dir), path);
 }
 
 TEST(DictionaryName, LastFourCharactersAreDotDicWithCaseSignificant) {
     const std::pair<std::string, bool> table[] = {
-        {"a.dic", true},  {".dic", true},      {"顔.dic", true}, {"a.DIC", false},
-        {"a.Dic", false}, {"a.dic.txt", false}, {"dic", false},  {"", false},
+        {"a.dic", true},  {".dic", true},       {"顔.dic", true}, {"a.DIC", false},
+        {"a.Dic", false}, {"a.dic.txt", false}, {"dic", false},   {"", false},
     };
-    for (const auto& [name, is] : table) EXPECT_EQ(dictionary::IsDictionaryName(name), is) << name;
+    for (const auto& [name, is] : table)
+        EXPECT_EQ(dictionary::IsDictionaryName(name), is) << name;
 }
 
 TEST(Listing, FilesOnlyAscendingWithoutHiddenOnes) {
     TempDir dir;
-    for (const char* f : {"b.dic", "a.dic", "readme.txt", ".x.dic", "a.DIC"}) WriteBytes(dir.path() / f, "");
+    for (const char* f : {"b.dic", "a.dic", "readme.txt", ".x.dic", "a.DIC"})
+        WriteBytes(dir.path() / f, "");
     fs::create_directory(dir.path() / "z.dic");
     auto files = dictionary::ListFolder(dir.str());
     ASSERT_TRUE(files.ok());
     EXPECT_EQ(files.value(), (std::vector<std::string>{"a.DIC", "a.dic", "b.dic", "readme.txt"}));
-    EXPECT_EQ(dictionary::DictionaryNames(files.value()), (std::vector<std::string>{"a.dic", "b.dic"}));
+    EXPECT_EQ(dictionary::DictionaryNames(files.value()),
+              (std::vector<std::string>{"a.dic", "b.dic"}));
 }
 
 TEST(Listing, MissingFolderIsAnError) {
@@ -57,7 +62,9 @@ struct LineCase {
     std::vector<std::u16string> entries;
 };
 
-inline void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LineEnds : public testing::TestWithParam<LineCase> {};
 
@@ -80,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"OnlyCrLf", "\r\n", entries({u""})},
                     LineCase{"NothingTrimmed", "  a \t\r\n", entries({u"  a \t"})},
                     LineCase{"CrThenCrLf", "x\r\r\ny", entries({u"x", u"", u"y"})},
-                    LineCase{"ShiftJis", "\x81\x60\x81\x5F\r\n\xB6\xDE\\", entries({u"～＼", u"ｶﾞ\\"})}),
+                    LineCase{"ShiftJis", "\x81\x60\x81\x5F\r\n\xB6\xDE\\",
+                             entries({u"～＼", u"ｶﾞ\\"})}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Read, FailuresComeBackAsMessages) {
@@ -106,7 +114,9 @@ TEST(Read, UnreadableFileIsAnError) {
 
 TEST(Read, BadBytesCostOnlyThemselves) {
     TempDir dir;
-    std::string bytes = "a\x81\r\n\x80\xFF" "b\r\n" + std::string("c\0d", 3) + "\r\nlast";
+    std::string bytes = "a\x81\r\n\x80\xFF"
+                        "b\r\n" +
+                        std::string("c\0d", 3) + "\r\nlast";
     WriteBytes(dir.path() / "a.dic", bytes);
     auto read = dictionary::ReadDictionary(dir.str(), "a.dic");
     ASSERT_TRUE(read.ok());
@@ -117,7 +127,8 @@ TEST(Read, BadBytesCostOnlyThemselves) {
 TEST(Read, LongLinesAndManyLines) {
     TempDir dir;
     std::string longLine(1 << 20, '\x82');
-    for (size_t i = 1; i < longLine.size(); i += 2) longLine[i] = '\xA0'; // あ
+    for (size_t i = 1; i < longLine.size(); i += 2)
+        longLine[i] = '\xA0'; // あ
     WriteBytes(dir.path() / "long.dic", longLine + "\r\nz");
     auto longRead = dictionary::ReadDictionary(dir.str(), "long.dic");
     ASSERT_TRUE(longRead.ok());
@@ -144,14 +155,17 @@ struct AppendCase {
     std::string after;
 };
 
-inline void PrintTo(const AppendCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const AppendCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Append : public testing::TestWithParam<AppendCase> {};
 
 TEST_P(Append, WritesTheEntryAsItsOwnLine) {
     TempDir dir;
     const AppendCase& c = GetParam();
-    if (c.before != "<none>") WriteBytes(dir.path() / "a.dic", c.before);
+    if (c.before != "<none>")
+        WriteBytes(dir.path() / "a.dic", c.before);
     auto st = dictionary::AppendEntry(dir.str(), "a.dic", c.text);
     ASSERT_TRUE(st.ok()) << st.error().message;
     EXPECT_EQ(ReadBytes(dir.path() / "a.dic"), c.after);
@@ -159,17 +173,18 @@ TEST_P(Append, WritesTheEntryAsItsOwnLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Append,
-    testing::Values(
-        AppendCase{"CreatesMissingFile", "<none>", u"(^^)", "(^^)\r\n"},
-        AppendCase{"AfterCrLf", "x\r\n", u"z", "x\r\nz\r\n"},
-        AppendCase{"AfterLoneCr", "x\r", u"z", "x\rz\r\n"},
-        AppendCase{"ClosesAnOpenLastLine", "x", u"z", "x\r\nz\r\n"},
-        AppendCase{"ClosesALastLineEndingInLf", "x\n", u"z", "x\n\r\nz\r\n"},
-        AppendCase{"EmptyFile", "", u"z", "z\r\n"},
-        AppendCase{"EmptyText", "x\r\n", u"", "x\r\n\r\n"},
-        AppendCase{"TextWithLineEnds", "", u"a\r\nb", "a\r\nb\r\n"},
-        AppendCase{"TrickyCharacters", "", u"～＼∥－①ｶﾞ\\", "\x81\x60\x81\x5F\x81\x61\x81\x7C\x87\x40\xB6\xDE\\\r\n"},
-        AppendCase{"CompatibilityForms", "", u"〜‖−¢£¬", "\x81\x60\x81\x61\x81\x7C\x81\x91\x81\x92\x81\xCA\r\n"}),
+    testing::Values(AppendCase{"CreatesMissingFile", "<none>", u"(^^)", "(^^)\r\n"},
+                    AppendCase{"AfterCrLf", "x\r\n", u"z", "x\r\nz\r\n"},
+                    AppendCase{"AfterLoneCr", "x\r", u"z", "x\rz\r\n"},
+                    AppendCase{"ClosesAnOpenLastLine", "x", u"z", "x\r\nz\r\n"},
+                    AppendCase{"ClosesALastLineEndingInLf", "x\n", u"z", "x\n\r\nz\r\n"},
+                    AppendCase{"EmptyFile", "", u"z", "z\r\n"},
+                    AppendCase{"EmptyText", "x\r\n", u"", "x\r\n\r\n"},
+                    AppendCase{"TextWithLineEnds", "", u"a\r\nb", "a\r\nb\r\n"},
+                    AppendCase{"TrickyCharacters", "", u"～＼∥－①ｶﾞ\\",
+                               "\x81\x60\x81\x5F\x81\x61\x81\x7C\x87\x40\xB6\xDE\\\r\n"},
+                    AppendCase{"CompatibilityForms", "", u"〜‖−¢£¬",
+                               "\x81\x60\x81\x61\x81\x7C\x81\x91\x81\x92\x81\xCA\r\n"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Append, TheAppendedEntryReadsBackAsItsOwnEntry) {
@@ -187,9 +202,16 @@ TEST(Append, RefusalsLeaveEveryFileAsItWas) {
     WriteBytes(dir.path() / "folder" / "a.dic", "x");
     std::string folder = (dir.path() / "folder").string() + "/";
     const std::pair<std::string, std::u16string> table[] = {
-        {"a.dic", u"caf\u00E9"}, {"a.dic", u"\U0001F600"}, {"a.dic", u"\u00A5"},
-        {"", u"x"}, {".", u"x"}, {"..", u"x"}, {"../b.dic", u"x"}, {"a\\b.dic", u"x"},
-        {std::string("a\0.dic", 6), u"x"}, {"sub.dic", u"x"},
+        {"a.dic", u"caf\u00E9"},
+        {"a.dic", u"\U0001F600"},
+        {"a.dic", u"\u00A5"},
+        {"", u"x"},
+        {".", u"x"},
+        {"..", u"x"},
+        {"../b.dic", u"x"},
+        {"a\\b.dic", u"x"},
+        {std::string("a\0.dic", 6), u"x"},
+        {"sub.dic", u"x"},
     };
     for (const auto& [name, text] : table) {
         auto st = dictionary::AppendEntry(folder, name, text);
@@ -200,8 +222,10 @@ TEST(Append, RefusalsLeaveEveryFileAsItWas) {
     }
     EXPECT_EQ(ReadBytes(dir.path() / "folder" / "a.dic"), "x");
     std::vector<std::string> top, inner;
-    for (const auto& e : fs::directory_iterator(dir.path())) top.push_back(e.path().filename());
-    for (const auto& e : fs::directory_iterator(dir.path() / "folder")) inner.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        top.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(dir.path() / "folder"))
+        inner.push_back(e.path().filename());
     std::sort(inner.begin(), inner.end());
     EXPECT_EQ(top, std::vector<std::string>{"folder"});
     EXPECT_EQ(inner, (std::vector<std::string>{"a.dic", "sub.dic"}));

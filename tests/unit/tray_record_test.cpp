@@ -4,7 +4,9 @@
 
 namespace {
 
-std::string field(const std::array<std::uint8_t, tray::kTipChars>& f) { return std::string(f.begin(), f.end()); }
+std::string field(const std::array<std::uint8_t, tray::kTipChars>& f) {
+    return std::string(f.begin(), f.end());
+}
 
 struct TipCase {
     std::u16string text;
@@ -12,7 +14,8 @@ struct TipCase {
 };
 
 TEST(SzTip, TextThenOneNulThenSpaces) {
-    const TipCase table[] = {{u"顔文字もこりえ動作中", 20}, {u"顔文字もこりえ一時停止中", 24}, {u"", 0}};
+    const TipCase table[] = {
+        {u"顔文字もこりえ動作中", 20}, {u"顔文字もこりえ一時停止中", 24}, {u"", 0}};
     for (const TipCase& c : table) {
         std::string f = field(tray::FillTip(c.text));
         ASSERT_EQ(f.size(), 64u);
@@ -35,16 +38,19 @@ TEST(SzTip, SixtyThreeBytesOfTextLeaveTheNulLast) {
 
 TEST(Record, FieldsAtTheirOffsetsLittleEndian) {
     tray::NOTIFYICONDATA add = tray::AddRecord(0x01020304, 7, u"顔文字もこりえ動作中");
-    const std::uint8_t head[] = {88, 0, 0, 0, 4, 3, 2, 1, 0, 0, 0, 0, 7, 0, 0, 0, 0, 2, 0, 0, 7, 0, 0, 0};
+    const std::uint8_t head[] = {88, 0, 0, 0, 4, 3, 2, 1, 0, 0, 0, 0,
+                                 7,  0, 0, 0, 0, 2, 0, 0, 7, 0, 0, 0};
     EXPECT_TRUE(std::equal(std::begin(head), std::end(head), add.bytes.begin()));
-    EXPECT_EQ(std::string(add.bytes.begin() + 24, add.bytes.end()), field(tray::FillTip(u"顔文字もこりえ動作中")));
+    EXPECT_EQ(std::string(add.bytes.begin() + 24, add.bytes.end()),
+              field(tray::FillTip(u"顔文字もこりえ動作中")));
     EXPECT_EQ(add.bytes.size(), 88u);
 
     tray::NOTIFYICONDATA del = tray::DeleteRecord(0x01020304, 9);
     EXPECT_EQ(del.get32(tray::NOTIFYICONDATA::uFlags), 7u);
     EXPECT_EQ(del.get32(tray::NOTIFYICONDATA::uCallbackMessage), 0u);
     EXPECT_EQ(del.get32(tray::NOTIFYICONDATA::hIcon), 9u);
-    EXPECT_EQ(std::string(del.bytes.begin() + 24, del.bytes.end()), std::string(1, '\0') + std::string(63, ' '));
+    EXPECT_EQ(std::string(del.bytes.begin() + 24, del.bytes.end()),
+              std::string(1, '\0') + std::string(63, ' '));
 }
 
 } // namespace
