@@ -21,8 +21,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// Activation: poll the focus this often, ask again by setting the focus ourselves after the
-// first interval, and give up after the bound (the keys that follow then go where the focus is).
+// Activation: poll the focus this often, ask the window manager again (and set the focus
+// ourselves) at each retry interval, take a focus as settled when it is still there after the
+// settling time, and give up after the bound (the keys then go where the focus is).
 constexpr milliseconds kFocusPoll{2};
 constexpr milliseconds kFocusRetry{20};
 constexpr milliseconds kFocusBound{200};
@@ -76,29 +77,35 @@ class X11Desktop final : public Desktop, private Server {
             xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr));
         if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE)
             return 0;
-        if (focusWithin(w))
-            return 1;
-        sendClientMessage(w, activeAtom_, {kSourcePager, XCB_CURRENT_TIME, 0, 0, 0});
-        xcb_flush(c_);
-        auto start = Clock::now();
-        bool retried = false;
-        while (Clock::now() - start < kFocusBound - kFocusSettle) {
-            std::this_thread::sleep_for(kFocusPoll);
-            if (focusWithin(w)) {
-                // The focus is there; the window still has to take it in (toolkits answer the
-                // window manager's WM_TAKE_FOCUS with a focus change of their own).
-                std::this_thread::sleep_for(kFocusSettle);
-                activeKnown_ = false;
-                return 1;
-            }
-            if (!retried && Clock::now() - start >= kFocusRetry) {
-                xcb_set_input_focus(c_, XCB_INPUT_FOCUS_PARENT, w, XCB_CURRENT_TIME);
-                xcb_flush(c_);
-                retried = true;
-            }
-        }
         activeKnown_ = false;
+        // The focus must arrive and stay. A window manager that is behind may still move it on
+        // for the palette that just went away; once it names w as active it has dealt with
+        // that, and a focus seen then is checked once more after a moment.
+        auto start = Clock::now(), asked = start - kFocusRetry;
+        while (Clock::now() - start < kFocusBound) {
+            if (focusWithin(w) && (!ewmh_ || activeWindow() == w)) {
+                std::this_thread::sleep_for(kFocusSettle);
+                if (focusWithin(w))
+                    return 1;
+            }
+            if (Clock::now() - asked >= kFocusRetry) {
+                sendClientMessage(w, activeAtom_, {kSourcePager, XCB_CURRENT_TIME, 0, 0, 0});
+                if (asked != start - kFocusRetry)
+                    xcb_set_input_focus(c_, XCB_INPUT_FOCUS_PARENT, w, XCB_CURRENT_TIME);
+                xcb_flush(c_);
+                asked = Clock::now();
+            }
+            std::this_thread::sleep_for(kFocusPoll);
+        }
         return 0;
+    }
+
+    xcb_window_t activeWindow() {
+        Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(c_, requestActive(), nullptr));
+        xcb_window_t w = XCB_NONE;
+        if (r && r->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(r.get()) >= 4)
+            std::memcpy(&w, xcb_get_property_value(r.get()), sizeof w);
+        return w;
     }
 
     int GetSystemMetrics(int nIndex) override {
