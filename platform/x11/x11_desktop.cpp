@@ -44,10 +44,8 @@ class X11Desktop final : public Desktop, private Server {
         xcb_get_property_cookie_t cookie = pendingActive_ ? *pendingActive_ : requestActive();
         pendingActive_.reset();
         Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(c_, cookie, nullptr));
-        if (r && r->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(r.get()) >= 4) {
-            xcb_window_t w;
-            std::memcpy(&w, xcb_get_property_value(r.get()), sizeof w);
-            active_ = static_cast<HWND>(w);
+        if (std::optional<xcb_window_t> w = WindowValue(r.get())) {
+            active_ = static_cast<HWND>(*w);
             activeKnown_ = true;
             return active_;
         }
@@ -102,10 +100,7 @@ class X11Desktop final : public Desktop, private Server {
 
     xcb_window_t activeWindow() {
         Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(c_, requestActive(), nullptr));
-        xcb_window_t w = XCB_NONE;
-        if (r && r->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(r.get()) >= 4)
-            std::memcpy(&w, xcb_get_property_value(r.get()), sizeof w);
-        return w;
+        return WindowValue(r.get()).value_or(XCB_NONE);
     }
 
     int GetSystemMetrics(int nIndex) override {

@@ -132,7 +132,7 @@ class Server {
         wmStale_ = false;
         auto cookie = xcb_get_property(c_, 0, root_, wmCheckAtom_, XCB_ATOM_WINDOW, 0, 1);
         Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(c_, cookie, nullptr));
-        ewmh_ = r && r->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(r.get()) >= 4;
+        ewmh_ = WindowValue(r.get()).has_value();
     }
 
     void loadKeymap() {
