@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QWindow>
 
 #include <cmath>
 
@@ -28,9 +29,12 @@ QIcon iconOf(const QImage& image) {
 } // namespace
 
 Form1::Form1(Runtime runtime)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), List1(new ListBox(this)),
-      Combo1(new QComboBox(this)), Timer1(kTimer1Interval, [this] { Timer1_Timer(); }),
-      Timer2(kTimer2Interval, [this] { Timer2_Timer(); }), rt_(std::move(runtime)),
+    // No window manager handles the palette, so none gives it the focus when it appears or is
+    // clicked (and none moves or frames it): the window the user types in keeps the focus.
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint),
+      List1(new ListBox(this)), Combo1(new QComboBox(this)),
+      Timer1(kTimer1Interval, [this] { OnTick(&Form1::Timer1_Timer); }),
+      Timer2(kTimer2Interval, [this] { OnTick(&Form1::Timer2_Timer); }), rt_(std::move(runtime)),
       folder_(dictionary::FolderPath(rt_.programDir)) {
     setWindowTitle(texts::kTitle);
     setWindowIcon(iconOf(resources::RunningIcon()));
@@ -47,6 +51,7 @@ Form1::Form1(Runtime runtime)
     white.setColor(QPalette::Base, Qt::white);
     Combo1->setPalette(white);
     Combo1->setEditText(QStringLiteral("Combo1"));
+    Combo1->installEventFilter(this);
     Combo1->lineEdit()->installEventFilter(this);
     setTabOrder(List1, Combo1);
 
@@ -98,7 +103,18 @@ void Form1::HideForm() {
         hide();
 }
 
+void Form1::OnTick(void (Form1::*handler)()) {
+    // A tick never runs inside another handler: not while one of our message boxes waits.
+    if (modal_ == 0)
+        (this->*handler)();
+}
+
 int Form1::MsgBox(const QString& prompt, int buttons, const QString& title) {
+    ++modal_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{modal_};
     if (rt_.msgBox)
         return rt_.msgBox(prompt, buttons, title);
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -173,6 +189,13 @@ dictionary::Status Form1::AppendToDictionary(const QString& text) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    // Typing into the chooser needs the keyboard: the palette takes the focus for that moment,
+    // and the hand-backs of the timers and the list return it to the paste target.
+    if ((watched == Combo1 || watched == Combo1->lineEdit()) &&
+        event->type() == QEvent::MouseButtonPress) {
+        if (QWindow* w = windowHandle(); w && !w->isActive())
+            w->requestActivate();
+    }
     // Enter in the chooser's field neither adds the text to the list nor chooses an item.
     if (watched == Combo1->lineEdit() && event->type() == QEvent::KeyPress) {
         int key = static_cast<QKeyEvent*>(event)->key();

@@ -91,6 +91,7 @@ class Form1 : public QWidget {
     void ApplyTwips();
     void HideForm();
     int MsgBox(const QString& prompt, int buttons, const QString& title);
+    void OnTick(void (Form1::*handler)());
     void Unload(int exitCode);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -105,6 +106,7 @@ class Form1 : public QWidget {
     tray::HICON windowIcon_ = 0;
     bool unloaded_ = false;
     bool exiting_ = false;
+    int modal_ = 0; // message boxes open
     int exitCode_ = 0;
 };
 

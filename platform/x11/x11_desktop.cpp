@@ -4,11 +4,14 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMimeData>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -28,13 +31,13 @@ constexpr milliseconds kFocusPoll{2};
 constexpr milliseconds kFocusRetry{20};
 constexpr milliseconds kFocusBound{200};
 constexpr milliseconds kFocusSettle{15};
-constexpr milliseconds kMapBound{100}; // for the window manager to map a window just shown
 constexpr double kTwipsPerInch = 1440;
 constexpr int kDefaultCaption = 18;  // at 96 dpi, where no window manager tells
 constexpr uint32_t kSourcePager = 2; // _NET_ACTIVE_WINDOW from a tool acting for the user
-constexpr uint32_t kSourceApplication = 1;
-constexpr uint32_t kStateRemove = 0, kStateAdd = 1;
 
+// The palette is a window no window manager handles (override-redirect): it never takes the
+// focus on showing or on a click, under any window manager, so the window the user types in
+// keeps it. It takes the focus itself only while the user types into the chooser.
 class X11Desktop final : public Desktop, private Server {
   public:
     explicit X11Desktop(xcb_connection_t* c) : Server(c) {}
@@ -42,8 +45,22 @@ class X11Desktop final : public Desktop, private Server {
     HWND GetForegroundWindow() override {
         drainEvents();
         xcb_get_property_cookie_t cookie = pendingActive_ ? *pendingActive_ : requestActive();
+        std::optional<xcb_get_input_focus_cookie_t> focusCookie = pendingFocus_;
+        if (!focusCookie && ownShown())
+            focusCookie = xcb_get_input_focus(c_);
         pendingActive_.reset();
+        pendingFocus_.reset();
         Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(c_, cookie, nullptr));
+        if (focusCookie) {
+            // No window manager names an unmanaged window active, yet it is the foreground
+            // while it holds the focus.
+            Reply<xcb_get_input_focus_reply_t> f(
+                xcb_get_input_focus_reply(c_, *focusCookie, nullptr));
+            if (f && f->focus == own_) {
+                ownHadFocus_ = true;
+                return static_cast<HWND>(own_);
+            }
+        }
         if (std::optional<xcb_window_t> w = WindowValue(r.get())) {
             active_ = static_cast<HWND>(*w);
             activeKnown_ = true;
@@ -63,14 +80,21 @@ class X11Desktop final : public Desktop, private Server {
     }
 
     BOOL SetForegroundWindow(HWND hWnd) override {
+        endChord();
+        target_ = static_cast<xcb_window_t>(hWnd);
         if (hWnd == 0)
             return 0;
         drainEvents(true);
-        if (activeKnown_ && active_ == hWnd)
+        // Nothing of ours can have moved the focus away: the window manager's word stands.
+        if (!ownHadFocus_ && activeKnown_ && active_ == hWnd)
             return 1;
-        // Qt's own requests (the palette just hidden) must reach the server before ours.
-        QGuiApplication::sync();
-        xcb_window_t w = static_cast<xcb_window_t>(hWnd);
+        // The palette that Qt just hid must be gone from the server before the focus is read.
+        settleQt();
+        xcb_window_t w = target_;
+        if (focusWithin(w)) {
+            ownHadFocus_ = false;
+            return 1;
+        }
         Reply<xcb_get_window_attributes_reply_t> a(
             xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr));
         if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE)
@@ -83,12 +107,16 @@ class X11Desktop final : public Desktop, private Server {
         while (Clock::now() - start < kFocusBound) {
             if (focusWithin(w) && (!ewmh_ || activeWindow() == w)) {
                 std::this_thread::sleep_for(kFocusSettle);
-                if (focusWithin(w))
+                if (focusWithin(w)) {
+                    ownHadFocus_ = false;
                     return 1;
+                }
             }
             if (Clock::now() - asked >= kFocusRetry) {
                 sendClientMessage(w, activeAtom_, {kSourcePager, XCB_CURRENT_TIME, 0, 0, 0});
-                if (asked != start - kFocusRetry)
+                // Without a window manager, or one that does not answer, the focus is set
+                // directly: the palette's own focus went back to the root when it was hidden.
+                if (!ewmh_ || asked != start - kFocusRetry)
                     xcb_set_input_focus(c_, XCB_INPUT_FOCUS_PARENT, w, XCB_CURRENT_TIME);
                 xcb_flush(c_);
                 asked = Clock::now();
@@ -142,12 +170,15 @@ class X11Desktop final : public Desktop, private Server {
     }
 
     BOOL GetCursorPos(POINT* lpPoint) override {
+        endChord();
         drainEvents();
-        // The active window is asked for in the same round trip: the tick that reads the pointer
-        // asks for it next.
+        // The active window (and while the palette is shown, the focus) is asked for in the
+        // same round trip: the tick that reads the pointer asks for it next.
         discardPending();
         auto pc = xcb_query_pointer(c_, root_);
         pendingActive_ = requestActive();
+        if (ownShown())
+            pendingFocus_ = xcb_get_input_focus(c_);
         Reply<xcb_query_pointer_reply_t> r(xcb_query_pointer_reply(c_, pc, nullptr));
         if (!r)
             return 0;
@@ -156,51 +187,43 @@ class X11Desktop final : public Desktop, private Server {
     }
 
     void keybd_event(BYTE bVk, BYTE, DWORD dwFlags, std::uintptr_t) override {
-        xcb_keycode_t code = bVk == VK_CONTROL ? controlCode_ : bVk == VK_V ? vCode_ : 0;
-        if (code == 0)
+        const PasteKeys& keys = pasteKeys();
+        xcb_keycode_t code = bVk == VK_CONTROL ? keys.control : bVk == VK_V ? keys.v : 0;
+        if (code == 0) {
+            if (!keysReported_)
+                std::fprintf(stderr,
+                             "mokorie: the keyboard map has no key for %s; no key is sent\n",
+                             bVk == VK_CONTROL ? "Control"
+                             : bVk == VK_V     ? "V"
+                                               : "this key");
+            keysReported_ = true;
             return;
-        uint8_t type = (dwFlags & KEYEVENTF_KEYUP) ? XCB_KEY_RELEASE : XCB_KEY_PRESS;
-        xcb_test_fake_input(c_, type, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_flush(c_);
+        }
+        bool release = dwFlags & KEYEVENTF_KEYUP;
+        if (!release && keysDown_ == 0)
+            beginChord();
+        xcb_test_fake_input(c_, release ? XCB_KEY_RELEASE : XCB_KEY_PRESS, code, XCB_CURRENT_TIME,
+                            XCB_NONE, 0, 0, 0);
+        keysDown_ += release ? (keysDown_ > 0 ? -1 : 0) : 1;
+        if (keysDown_ == 0)
+            endChord();
     }
 
     BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int, int, int, int, UINT uFlags) override {
-        if (hWnd == 0)
+        endChord();
+        QWidget* widget = hWnd ? QWidget::find(static_cast<WId>(hWnd)) : nullptr;
+        if (!widget)
             return 0;
-        // The palette is being shown or hidden: a click on it may have moved the focus before
-        // the window manager says so, so the next hand-back asks the server itself.
-        activeKnown_ = false;
-        QGuiApplication::sync();
-        xcb_window_t w = static_cast<xcb_window_t>(hWnd);
-        // A window just shown is mapped by the window manager a moment later, and only then
-        // does it take state changes as messages.
-        uint8_t mapState = XCB_MAP_STATE_UNMAPPED;
-        for (auto start = Clock::now();;) {
-            Reply<xcb_get_window_attributes_reply_t> a(
-                xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr));
-            if (!a)
-                return 0;
-            mapState = a->map_state;
-            if (mapState == XCB_MAP_STATE_VIEWABLE || Clock::now() - start >= kMapBound)
-                break;
-            std::this_thread::sleep_for(kFocusPoll);
-        }
-        bool above = hWndInsertAfter == HWND_TOPMOST;
-        if (mapState == XCB_MAP_STATE_UNMAPPED) {
-            // Before mapping, the state is the window's own property.
-            if (above)
-                xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, stateAtom_, XCB_ATOM_ATOM, 32, 1,
-                                    &aboveAtom_);
-            else
-                xcb_delete_property(c_, w, stateAtom_);
-            if (uFlags & SWP_SHOWWINDOW)
-                xcb_map_window(c_, w);
-        } else {
-            sendClientMessage(
-                w, stateAtom_,
-                {above ? kStateAdd : kStateRemove, aboveAtom_, 0, kSourceApplication, 0});
-        }
-        xcb_flush(c_);
+        own_ = static_cast<xcb_window_t>(hWnd);
+        ownWidget_ = widget;
+        // Shown and raised by Qt, on its own connection, so that Qt and the server agree on
+        // what is on screen. No window manager keeps an unmanaged window in a band: raised on
+        // each showing, it is above every managed window, panels included; out of the band, it
+        // stays where it is until it is hidden.
+        if ((uFlags & SWP_SHOWWINDOW) && !widget->isVisible())
+            widget->show();
+        if (hWndInsertAfter == HWND_TOPMOST)
+            widget->raise();
         return 1;
     }
 
@@ -212,14 +235,61 @@ class X11Desktop final : public Desktop, private Server {
     }
 
     void SetClipboardText(const char16_t* text, std::size_t length) override {
-        // Qt serves it as UTF8_STRING, text/plain;charset=utf-8, STRING and TEXT.
+        endChord();
+        // Qt serves it as UTF8_STRING, text/plain;charset=utf-8, STRING and TEXT. Taking the
+        // selection ends with a round trip that asks for its owner, so the server knows the
+        // new owner before the keys that follow on our connection.
         QClipboard* cb = QGuiApplication::clipboard();
         cb->clear();
         cb->setText(QString(reinterpret_cast<const QChar*>(text), static_cast<qsizetype>(length)));
-        // The keys that follow travel on our own connection: the server must know the new
-        // owner before a toolkit asks for it.
-        QGuiApplication::sync();
     }
+
+  private:
+    bool ownShown() const { return own_ != 0 && ownWidget_ && ownWidget_->isVisible(); }
+
+    // Qt's connection, for ordering only: a round trip on it means that every request Qt has
+    // made so far has reached the server. It runs no events and no handler.
+    void settleQt() {
+        if (!qt_ && qGuiApp)
+            if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+                qt_ = x11->connection();
+        if (qt_)
+            Reply<xcb_get_input_focus_reply_t>(
+                xcb_get_input_focus_reply(qt_, xcb_get_input_focus(qt_), nullptr));
+    }
+
+    // The keys of one chord go out under a server grab, after the focus is seen inside the
+    // window handed the foreground: no window manager can move the focus between the look and
+    // the keys. When the focus does not arrive within the bound, the keys go where it is.
+    void beginChord() {
+        settleQt();
+        for (auto start = Clock::now();;) {
+            xcb_grab_server(c_);
+            if (target_ == 0 || focusWithin(target_) || Clock::now() - start >= kFocusBound)
+                break;
+            xcb_ungrab_server(c_);
+            xcb_flush(c_);
+            std::this_thread::sleep_for(kFocusPoll);
+        }
+        grabbed_ = true;
+    }
+
+    void endChord() {
+        keysDown_ = 0;
+        if (!grabbed_)
+            return;
+        xcb_ungrab_server(c_);
+        xcb_flush(c_);
+        grabbed_ = false;
+    }
+
+    xcb_connection_t* qt_ = nullptr;
+    xcb_window_t target_ = 0; // the window last handed the foreground
+    xcb_window_t own_ = 0;    // the palette, as SetWindowPos names it
+    QPointer<QWidget> ownWidget_;
+    bool ownHadFocus_ = false;
+    int keysDown_ = 0;
+    bool grabbed_ = false;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop.h"
+#include "platform/x11/keymap.h"
 #include "platform/x11/xcb_util.h"
 
 #include <cstdint>
@@ -14,11 +15,10 @@
 namespace platform::x11 {
 
 inline constexpr double kDefaultDpi = 96;
-inline constexpr xcb_keysym_t kControlL = 0xffe3, kLowerV = 0x0076;
 
 // Our own connection to the display and what we keep knowing of it: the atoms, the root's
 // size, its resources and window manager as the root's events report them, the active window
-// as last answered, the keys that type Ctrl and "v".
+// as last answered, the keys that type Ctrl and "v" (read when first needed).
 class Server {
   public:
     explicit Server(xcb_connection_t* c) : c_(c) {
@@ -30,8 +30,6 @@ class Server {
         activeAtom_ = InternAtom(c_, "_NET_ACTIVE_WINDOW");
         workAreaAtom_ = InternAtom(c_, "_NET_WORKAREA");
         currentDesktopAtom_ = InternAtom(c_, "_NET_CURRENT_DESKTOP");
-        stateAtom_ = InternAtom(c_, "_NET_WM_STATE");
-        aboveAtom_ = InternAtom(c_, "_NET_WM_STATE_ABOVE");
         frameAtom_ = InternAtom(c_, "_NET_FRAME_EXTENTS");
         resourcesAtom_ = InternAtom(c_, "RESOURCE_MANAGER");
         wmCheckAtom_ = InternAtom(c_, "_NET_SUPPORTING_WM_CHECK");
@@ -41,7 +39,6 @@ class Server {
         xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
         readDpi();
         readWmCheck();
-        loadKeymap();
         xcb_flush(c_);
     }
     ~Server() {
@@ -59,7 +56,10 @@ class Server {
     void discardPending() {
         if (pendingActive_)
             xcb_discard_reply(c_, pendingActive_->sequence);
+        if (pendingFocus_)
+            xcb_discard_reply(c_, pendingFocus_->sequence);
         pendingActive_.reset();
+        pendingFocus_.reset();
     }
 
     // Reading the socket costs a system call; the per-tick questions take what the reading of
@@ -90,14 +90,12 @@ class Server {
                 break;
             }
             case XCB_MAPPING_NOTIFY:
-                keymapStale_ = true;
+                keysKnown_ = false;
                 break;
             default:
                 break;
             }
         }
-        if (keymapStale_)
-            loadKeymap();
     }
 
     double dpi() {
@@ -135,26 +133,13 @@ class Server {
         ewmh_ = WindowValue(r.get()).has_value();
     }
 
-    void loadKeymap() {
-        keymapStale_ = false;
-        const xcb_setup_t* setup = xcb_get_setup(c_);
-        uint8_t count = static_cast<uint8_t>(setup->max_keycode - setup->min_keycode + 1);
-        Reply<xcb_get_keyboard_mapping_reply_t> r(xcb_get_keyboard_mapping_reply(
-            c_, xcb_get_keyboard_mapping(c_, setup->min_keycode, count), nullptr));
-        if (!r)
-            return;
-        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r.get());
-        int per = r->keysyms_per_keycode;
-        controlCode_ = vCode_ = 0;
-        for (int k = 0; k < count; ++k) {
-            // Only the unshifted symbol: the key that types "v" without Shift.
-            xcb_keysym_t s = per > 0 ? syms[k * per] : 0;
-            xcb_keycode_t code = static_cast<xcb_keycode_t>(setup->min_keycode + k);
-            if (s == kControlL && !controlCode_)
-                controlCode_ = code;
-            if (s == kLowerV && !vCode_)
-                vCode_ = code;
+    const PasteKeys& pasteKeys() {
+        if (!keysKnown_) {
+            keys_ = FindPasteKeys(c_);
+            keysKnown_ = true;
+            keysReported_ = false;
         }
+        return keys_;
     }
 
     xcb_window_t inputFocus() {
@@ -211,16 +196,17 @@ class Server {
     xcb_connection_t* c_;
     xcb_window_t root_ = 0;
     uint16_t widthPx_ = 0, heightPx_ = 0;
-    xcb_atom_t activeAtom_, workAreaAtom_, currentDesktopAtom_, stateAtom_, aboveAtom_, frameAtom_,
-        resourcesAtom_, wmCheckAtom_;
+    xcb_atom_t activeAtom_, workAreaAtom_, currentDesktopAtom_, frameAtom_, resourcesAtom_,
+        wmCheckAtom_;
     std::optional<xcb_get_property_cookie_t> pendingActive_;
+    std::optional<xcb_get_input_focus_cookie_t> pendingFocus_;
     HWND active_ = 0;
     bool activeKnown_ = false;
     double dpi_ = kDefaultDpi;
     bool dpiStale_ = false;
     bool ewmh_ = false, wmStale_ = false;
-    bool keymapStale_ = false;
-    xcb_keycode_t controlCode_ = 0, vCode_ = 0;
+    PasteKeys keys_;
+    bool keysKnown_ = false, keysReported_ = false;
 };
 
 } // namespace platform::x11

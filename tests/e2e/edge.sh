@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The palette at the right edge: shown within a tick of the pointer arriving, above other
-# windows, flush with the edge over the work area less one caption, hidden when it leaves.
+# windows without taking the focus from them, flush with the edge over the work area less one caption, hidden when it leaves.
 # With an argument of 144 after the program, the desk runs at that Xft.dpi.
 source "$(dirname "$0")/lib.sh"
 dpi="${2:-96}"
@@ -34,11 +34,15 @@ check "flush with the right edge" test $((x + w)) -eq 1280
 check "as wide as the strip" test "$w" -eq "$width"
 check "one caption below the work area's top" test "$y" -eq "$caption"
 check "down to the work area's bottom" test $((y + h)) -eq 776
-check "in the topmost band" bash -c "xprop -id $id _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
-stack=$(xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | awk '{for (i = 5; i <= NF; i++) print $i}')
-pal_at=$(echo "$stack" | grep -n -i "$(printf '0x%x' "$id")" | cut -d: -f1)
-field_at=$(echo "$stack" | grep -n -i "$(printf '0x%x' "$FIELD_ID")" | cut -d: -f1)
-check "stacked above the other program's window" test "${pal_at:-0}" -gt "${field_at:-99}"
+# No window manager handles the palette; it is raised above every other top-level window.
+check "no window manager handles it" bash -c "xwininfo -id $id -all | grep -q 'Override Redirect State: yes'"
+field_frame=$(xwininfo -id "$FIELD_ID" -tree | awk '/Parent window id/ {print $4}')
+# xwininfo lists the root's children from the top of the stack down.
+tops=$(xwininfo -root -children | awk '$1 ~ /^0x/ {print $1}')
+pal_at=$(echo "$tops" | grep -n -i -x "$(printf '0x%x' "$id")" | cut -d: -f1)
+field_at=$(echo "$tops" | grep -n -i -x "$field_frame" | cut -d: -f1)
+check "stacked above the other program's window" test "${pal_at:-99}" -lt "${field_at:-0}"
+check "the other program keeps the focus while it shows" test "$(xdotool getwindowfocus)" = "$FIELD_ID"
 
 xdotool mousemove 500 300
 check "leaving the strip hides it at once" wait_ms 300 palette_hidden
