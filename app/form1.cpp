@@ -1,6 +1,7 @@
 #include "app/form1.h"
 
 #include "app/geometry.h"
+#include "app/message_box.h"
 #include "app/texts.h"
 #include "dictionary/store.h"
 #include "resources/icons.h"
@@ -129,9 +130,7 @@ int Form1::MsgBox(const QString& prompt, int buttons, const QString& title) {
         icon = QMessageBox::Warning;
         break;
     }
-    QMessageBox box(icon, title, prompt, QMessageBox::Ok, isVisible() ? this : nullptr);
-    // Above the palette, which stays in the topmost band.
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    MessageBox box(icon, title, prompt, isVisible() ? geometry() : QRect());
     return box.exec();
 }
 

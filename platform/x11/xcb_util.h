@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <xcb/xcb.h>
 
 namespace platform::x11 {

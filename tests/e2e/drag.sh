@@ -19,6 +19,10 @@ text='(ﾉ≧∀≦)ﾉ～'
 field_set "$text"
 drag $((fx + 25)) $((fy + 54)) 1200 400
 check "the drop asks first" wait_ms 5000 has_box
+read -r bx _ bw _ <<<"$(geometry_of "$(box_id)")"
+read -r px _ _ _ <<<"$(geometry_of "$pal")"
+# No window manager stacks the box above the unmanaged palette: it must stand beside it.
+check "the question stands clear of the palette" test $((bx + bw)) -le "$px"
 answer_box
 sleep 0.5
 after=$(od -An -tx1 -v "$file" | tr -d ' \n')
