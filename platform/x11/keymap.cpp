@@ -47,7 +47,17 @@ struct KeymapFree {
     void operator()(xkb_keymap* k) const { xkb_keymap_unref(k); }
 };
 
-bool FromXkb(xcb_connection_t* c, Found& found) {
+struct ConnectionClose {
+    void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
+};
+
+// XKB is set up on a connection of its own: a client that has set it up is told of a new
+// keyboard map only through XKB's events, and ours listens for the core MappingNotify.
+bool FromXkb(Found& found) {
+    std::unique_ptr<xcb_connection_t, ConnectionClose> own(xcb_connect(nullptr, nullptr));
+    xcb_connection_t* c = own.get();
+    if (xcb_connection_has_error(c))
+        return false;
     if (!xkb_x11_setup_xkb_extension(
             c, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
             XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
@@ -101,7 +111,7 @@ void FromCore(xcb_connection_t* c, Found& found) {
 
 PasteKeys FindPasteKeys(xcb_connection_t* c) {
     Found found;
-    if (!FromXkb(c, found))
+    if (!FromXkb(found))
         FromCore(c, found);
     return found.keys();
 }

@@ -11,7 +11,7 @@ struct PasteKeys {
     xcb_keycode_t v = 0;
 };
 
-// Reads the map through XKB, or the core map where the server has no XKB.
+// Reads the map through XKB, or from c's core map where the server has no XKB.
 PasteKeys FindPasteKeys(xcb_connection_t* c);
 
 } // namespace platform::x11
