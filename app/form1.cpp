@@ -35,8 +35,7 @@ Form1::Form1(Runtime runtime)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint),
       List1(new ListBox(this)), Combo1(new QComboBox(this)),
       Timer1(kTimer1Interval, [this] { OnTick(&Form1::Timer1_Timer); }),
-      Timer2(kTimer2Interval, [this] { OnTick(&Form1::Timer2_Timer); }), rt_(std::move(runtime)),
-      folder_(dictionary::FolderPath(rt_.programDir)) {
+      Timer2(kTimer2Interval, [this] { OnTick(&Form1::Timer2_Timer); }), rt_(std::move(runtime)) {
     setWindowTitle(texts::kTitle);
     setWindowIcon(iconOf(resources::RunningIcon()));
     setBackgroundRole(QPalette::Window);
@@ -165,7 +164,7 @@ bool Form1::InEdgeStrip(const platform::POINT& p) {
 
 void Form1::LoadDictionary(const QString& name) {
     List1->clear();
-    auto entries = dictionary::ReadDictionary(folder_, name.toStdString());
+    auto entries = dictionary::ReadDictionary(folder_, NameBytes(name));
     if (!entries) {
         MsgBox(QString::fromStdString(entries.error().message), vbOKOnly | vbExclamation,
                texts::kTitle);
@@ -179,12 +178,20 @@ void Form1::AddEntries(const std::vector<std::u16string>& entries) {
     items.reserve(static_cast<qsizetype>(entries.size()));
     for (const std::u16string& e : entries)
         items.append(QString::fromStdU16String(e));
-    List1->addItems(items);
+    List1->AddItems(items);
 }
 
 dictionary::Status Form1::AppendToDictionary(const QString& text) {
-    return dictionary::AppendEntry(folder_, Combo1->currentText().toStdString(),
+    return dictionary::AppendEntry(folder_, NameBytes(Combo1->currentText()),
                                    text.toStdU16String());
+}
+
+// A name the chooser lists stands for that file's bytes; a typed name makes a UTF-8 one.
+std::string Form1::NameBytes(const QString& name) const {
+    int i = Combo1->currentIndex();
+    if (i < 0 || Combo1->itemText(i) != name)
+        i = Combo1->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return i >= 0 ? Combo1->itemData(i).toByteArray().toStdString() : name.toStdString();
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {

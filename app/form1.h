@@ -4,6 +4,7 @@
 #include "app/list_box.h"
 #include "dictionary/result.h"
 #include "platform/desktop.h"
+#include "platform/prev_instance.h"
 #include "tray/shell_notify.h"
 
 #include <QComboBox>
@@ -33,7 +34,7 @@ struct Runtime {
     platform::Desktop& desktop;
     tray::NotificationArea& shell;
     std::string programDir;
-    std::function<bool()> prevInstance;
+    std::function<platform::InstanceCheck()> prevInstance;
     MsgBoxFn msgBox; // null: a QMessageBox
 };
 
@@ -76,6 +77,10 @@ class Form1 : public QWidget {
     enum class LoadEnd { Loaded, EarlierCopy, Failed };
     LoadEnd LoadSteps();
     void StartupFailure();
+    bool PlaceForm(const platform::RECT& workArea, std::int32_t f);
+    void PlaceCombo1();
+    void PlaceList1();
+    void FollowScreen();
     void FillCombo1();
     void PauseOrResume();
     void ExitCommand();
@@ -83,6 +88,7 @@ class Form1 : public QWidget {
     void LoadDictionary(const QString& name);
     void AddEntries(const std::vector<std::u16string>& entries);
     dictionary::Status AppendToDictionary(const QString& text);
+    std::string NameBytes(const QString& name) const;
     void AddTrayIcon(const QString& tip, const PictureBox& holder);
     void RemoveTrayIcon();
     std::int32_t SetTopMost(Form1& form, std::int16_t topMost);
@@ -107,6 +113,12 @@ class Form1 : public QWidget {
     bool unloaded_ = false;
     bool exiting_ = false;
     int modal_ = 0; // message boxes open
+    struct PlacedFor {
+        platform::RECT workArea;
+        double screenWidthTwips = 0;
+        std::int32_t f = 0;
+        bool operator==(const PlacedFor&) const = default;
+    } placedFor_;
     int exitCode_ = 0;
 };
 

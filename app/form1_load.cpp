@@ -2,6 +2,8 @@
 
 #include "app/geometry.h"
 #include "app/texts.h"
+#include "dictionary/folder.h"
+#include "dictionary/names.h"
 #include "dictionary/store.h"
 
 #include <cstdio>
@@ -28,26 +30,34 @@ Form1::LoadEnd Form1::LoadSteps() {
     if (!f)
         return LoadEnd::Failed;
 
-    if (rt_.prevInstance && rt_.prevInstance()) {
-        Unload(0);
-        return LoadEnd::EarlierCopy;
+    if (rt_.prevInstance) {
+        platform::InstanceCheck earlier = rt_.prevInstance();
+        if (earlier.state == platform::InstanceCheck::Failed) {
+            // Without the claim a second copy could run beside this one.
+            reportCause(earlier.cause);
+            return LoadEnd::Failed;
+        }
+        if (earlier.state == platform::InstanceCheck::Earlier) {
+            Unload(0);
+            return LoadEnd::EarlierCopy;
+        }
     }
     AddTrayIcon(texts::kRunningTip, Picture1);
 
     platform::RECT workArea;
     d.SystemParametersInfoA(platform::SPI_GETWORKAREA, 0, &workArea, 0);
-    std::int32_t c = d.GetSystemMetrics(platform::SM_CYCAPTION);
-    std::optional<float> formHeight = PaletteHeightTwips(workArea, c, *f);
-    if (!formHeight) {
+    if (!PlaceForm(workArea, *f)) {
         reportCause("the work area's height in twips is out of range");
         return LoadEnd::Failed;
     }
-    Height = *formHeight;
-    Width = kPaletteTwips;
-    Left = static_cast<float>(d.ScreenWidthTwips()) - static_cast<float>(kPaletteTwips);
-    Top = static_cast<float>((static_cast<double>(workArea.top) + c) * *f);
-    ApplyTwips();
 
+    // An installed copy makes the user's own folder here, on the user's first start.
+    auto folder = dictionary::DictionaryFolder(dictionary::PlacesFor(rt_.programDir));
+    if (!folder) {
+        reportCause(folder.error().message);
+        return LoadEnd::Failed;
+    }
+    folder_ = folder.value();
     auto files = dictionary::ListFolder(folder_);
     if (!files) {
         reportCause(files.error().message);
@@ -55,15 +65,13 @@ Form1::LoadEnd Form1::LoadSteps() {
     }
     File1 = files.value();
 
-    Combo1->setGeometry(0, 0, width(), Combo1->sizeHint().height());
+    PlaceCombo1();
     FillCombo1();
     Combo1->raise();
-    float listTop = 0.0f + static_cast<float>(Combo1->height());
-    float listHeight = static_cast<float>(height()) - static_cast<float>(Combo1->height());
-    List1->setGeometry(0, static_cast<int>(listTop), width(), static_cast<int>(listHeight));
+    PlaceList1();
     DicName = Combo1->currentText();
 
-    auto entries = dictionary::ReadDictionary(folder_, DicName.toStdString());
+    auto entries = dictionary::ReadDictionary(folder_, NameBytes(DicName));
     if (!entries) {
         reportCause(entries.error().message);
         return LoadEnd::Failed;
@@ -75,13 +83,59 @@ Form1::LoadEnd Form1::LoadSteps() {
     return LoadEnd::Loaded;
 }
 
+// The height from the work area less one caption, the width of the strip, the right edge on
+// the screen's.
+bool Form1::PlaceForm(const platform::RECT& workArea, std::int32_t f) {
+    platform::Desktop& d = rt_.desktop;
+    std::int32_t c = d.GetSystemMetrics(platform::SM_CYCAPTION);
+    std::optional<float> formHeight = PaletteHeightTwips(workArea, c, f);
+    if (!formHeight)
+        return false;
+    Height = *formHeight;
+    Width = kPaletteTwips;
+    double screenTwips = d.ScreenWidthTwips();
+    Left = static_cast<float>(screenTwips) - static_cast<float>(kPaletteTwips);
+    Top = static_cast<float>((static_cast<double>(workArea.top) + c) * f);
+    ApplyTwips();
+    placedFor_ = {workArea, screenTwips, f};
+    return true;
+}
+
+void Form1::PlaceCombo1() {
+    Combo1->setGeometry(0, 0, width(), Combo1->sizeHint().height());
+}
+
+void Form1::PlaceList1() {
+    float listTop = 0.0f + static_cast<float>(Combo1->height());
+    float listHeight = static_cast<float>(height()) - static_cast<float>(Combo1->height());
+    List1->setGeometry(0, static_cast<int>(listTop), width(), static_cast<int>(listHeight));
+}
+
+// A screen, monitor or work area that changed since the palette was placed places it again by
+// the same rules, so that it stands at the new right edge; nothing else of start-up runs.
+void Form1::FollowScreen() {
+    platform::Desktop& d = rt_.desktop;
+    platform::RECT workArea;
+    d.SystemParametersInfoA(platform::SPI_GETWORKAREA, 0, &workArea, 0);
+    std::optional<std::int32_t> f = RoundHalfEven32(d.TwipsPerPixelY());
+    if (!f || PlacedFor{workArea, d.ScreenWidthTwips(), *f} == placedFor_)
+        return;
+    // A height out of range keeps the place the palette has.
+    if (PlaceForm(workArea, *f)) {
+        PlaceCombo1();
+        PlaceList1();
+    }
+}
+
 void Form1::FillCombo1() {
     std::vector<std::string> names = dictionary::DictionaryNames(File1);
+    // Each item keeps its name's bytes: a name that is not UTF-8 is opened by them.
     for (const std::string& name : names)
-        Combo1->addItem(QString::fromStdString(name));
+        Combo1->addItem(QString::fromStdU16String(dictionary::NameForDisplay(name)),
+                        QByteArray::fromStdString(name));
     // From the last to the first, so that the first dictionary's name stands; loads nothing.
     for (auto it = names.rbegin(); it != names.rend(); ++it)
-        Combo1->setEditText(QString::fromStdString(*it));
+        Combo1->setEditText(QString::fromStdU16String(dictionary::NameForDisplay(*it)));
 }
 
 void Form1::StartupFailure() {

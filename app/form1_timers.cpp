@@ -11,6 +11,7 @@ void Form1::Timer1_Timer() {
         return;
     }
     Timer1.SetEnabled(false);
+    FollowScreen();
     show();
     SetTopMost(*this, 1);
 }

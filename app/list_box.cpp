@@ -10,6 +10,41 @@ namespace {
 
 constexpr int vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4;
 constexpr int vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4;
+// A row shows at most this much of an entry; laying out megabytes of text for every paint
+// would freeze the list. The entry itself stays whole.
+constexpr qsizetype kRowChars = 1000;
+constexpr int kWholeText = Qt::UserRole;
+
+bool carriesText(const QMimeData* m) {
+    if (!m)
+        return false;
+    const QStringList formats = m->formats();
+    for (const QString& f : formats)
+        if (f == QLatin1String("text/plain") || f.startsWith(QLatin1String("text/plain;")))
+            return true;
+    return false;
+}
+
+QString rowText(const QString& text) {
+    if (text.size() <= kRowChars)
+        return text;
+    qsizetype cut = kRowChars;
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + QChar(0x2026);
+}
+
+QString wholeText(const QListWidgetItem* item) {
+    QVariant whole = item->data(kWholeText);
+    return whole.isValid() ? whole.toString() : item->text();
+}
+
+QListWidgetItem* itemFor(const QString& text) {
+    auto* item = new QListWidgetItem(rowText(text));
+    if (text.size() > kRowChars)
+        item->setData(kWholeText, text);
+    return item;
+}
 
 int buttonCode(Qt::MouseButton b) {
     switch (b) {
@@ -43,11 +78,29 @@ ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
 
 QString ListBox::Text() const {
     QListWidgetItem* item = currentItem();
-    return item && item->isSelected() ? item->text() : QString();
+    return item && item->isSelected() ? wholeText(item) : QString();
+}
+
+QString ListBox::ItemText(int index) const {
+    const QListWidgetItem* it = item(index);
+    return it ? wholeText(it) : QString();
 }
 
 void ListBox::AddItem(const QString& text) {
-    addItem(text);
+    addItem(itemFor(text));
+}
+
+void ListBox::AddItems(const QStringList& texts) {
+    // One call for the common case keeps a large dictionary quick to fill.
+    bool anyLong = false;
+    for (const QString& t : texts)
+        anyLong = anyLong || t.size() > kRowChars;
+    if (!anyLong) {
+        addItems(texts);
+        return;
+    }
+    for (const QString& t : texts)
+        addItem(itemFor(t));
 }
 
 void ListBox::mousePressEvent(QMouseEvent* e) {
@@ -75,16 +128,23 @@ void ListBox::startDrag(Qt::DropActions) {
 QMimeData* ListBox::mimeData(const QList<QListWidgetItem*>& items) const {
     auto* data = new QMimeData;
     if (!items.isEmpty())
-        data->setText(items.first()->text());
+        data->setText(wholeText(items.first()));
     return data;
 }
 
 void ListBox::AcceptText(QDragMoveEvent* e) {
-    e->acceptProposedAction();
+    if (carriesText(e->mimeData()))
+        e->acceptProposedAction();
+    else
+        e->ignore();
 }
 
 void ListBox::TakeDrop(QDropEvent* e) {
-    DroppedData data{e->mimeData()->hasText(), e->mimeData()->text()};
+    if (!carriesText(e->mimeData())) {
+        e->ignore();
+        return;
+    }
+    DroppedData data{true, e->mimeData()->text()};
     e->acceptProposedAction();
     // The handler asks the user first; the drag source is told the drop is done before that.
     QTimer::singleShot(0, this, [this, data] { emit OLEDragDrop(data); });

@@ -21,8 +21,11 @@ class ListBox : public QListWidget {
     QString Text() const; // the selected entry, or the empty text
     bool Dragging() const { return dragging_; }
     void AddItem(const QString& text);
+    void AddItems(const QStringList& texts);
+    QString ItemText(int index) const; // an entry whole, as it pastes
 
-    // Accepts text and hands it on as OLEDragDrop, after the drop has been answered.
+    // Accepts text, and only text, and hands it on as OLEDragDrop after the drop has been
+    // answered; a drag without text is refused, so that its source shows no drop.
     static void AcceptText(QDragMoveEvent* e);
     void TakeDrop(QDropEvent* e);
 

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     }
     platform::FakeDesktop desktop;
     tray::NotificationArea shell(false);
-    app::Form1 form(app::Runtime{desktop, shell, dir.string(), [] { return false; },
+    app::Form1 form(app::Runtime{desktop, shell, dir.string(), [] { return platform::InstanceCheck{}; },
                                  [](const QString&, int, const QString&) { return 1; }});
     form.Form_Load();
     std::string folder = form.DictionaryFolder();

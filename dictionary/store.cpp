@@ -1,6 +1,7 @@
 #include "dictionary/store.h"
 
 #include "dictionary/cp932.h"
+#include "dictionary/sys.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,31 +14,12 @@
 namespace dictionary {
 namespace {
 
+using detail::Fd;
+using detail::quoted;
+using detail::sysError;
+using detail::writeAll;
+
 constexpr char kSeparator = '/';
-
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-  private:
-    int fd_;
-};
-
-std::string quoted(std::string_view name) {
-    return "「" + std::string(name) + "」";
-}
-
-Error sysError(std::string what, int err) {
-    return Error{std::move(what) + " (" + std::strerror(err) + ")"};
-}
 
 std::string utf8(char32_t c) {
     std::string s;
@@ -63,19 +45,6 @@ std::string codePoint(char32_t c) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
     return buf;
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // Leaves no half-written line behind; if even that fails there is nothing more to try.

@@ -15,6 +15,7 @@ using BYTE = std::uint8_t;
 
 struct RECT {
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const RECT&) const = default;
 };
 struct POINT {
     std::int32_t x = 0, y = 0;

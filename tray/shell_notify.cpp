@@ -1,6 +1,9 @@
 #include "tray/shell_notify.h"
 
 #include "dictionary/cp932.h"
+#include "tray/status_notifier_item.h"
+
+#include <QCoreApplication>
 
 namespace tray {
 namespace {
@@ -24,6 +27,7 @@ UINT mouseMessage(QSystemTrayIcon::ActivationReason reason) {
 } // namespace
 
 NotificationArea::NotificationArea(bool onDesktop) : onDesktop_(onDesktop) {}
+NotificationArea::NotificationArea(const QDBusConnection& bus) : onDesktop_(true), bus_(bus) {}
 NotificationArea::~NotificationArea() = default;
 
 HICON NotificationArea::RegisterIcon(const QIcon& icon) {
@@ -54,18 +58,40 @@ int NotificationArea::Shell_NotifyIconA(DWORD dwMessage, const NOTIFYICONDATA* l
     icon.tip = QString::fromStdU16String(tip);
     Entry& e = entries_[key];
     e.icon = icon;
-    if (onDesktop_) {
-        auto found = iconHandles_.find(icon.icon);
-        e.shown = std::make_unique<QSystemTrayIcon>(found != iconHandles_.end() ? found->second
-                                                                                : QIcon());
-        e.shown->setToolTip(icon.tip);
-        connect(e.shown.get(), &QSystemTrayIcon::activated, this,
-                [this, key](QSystemTrayIcon::ActivationReason r) {
-                    activate(key.first, key.second, r);
-                });
-        e.shown->show();
+    if (onDesktop_ && !Show(key, e)) {
+        entries_.erase(key);
+        return 0;
     }
     return 1;
+}
+
+bool NotificationArea::Show(std::pair<HWND, UINT> key, Entry& e) {
+    if (tray_ == Tray::Undecided) {
+        if (!bus_)
+            bus_ = QDBusConnection::sessionBus();
+        tray_ = StatusNotifierHostPresent(*bus_) ? Tray::StatusNotifier : Tray::XEmbed;
+    }
+    auto found = iconHandles_.find(e.icon.icon);
+    QIcon picture = found != iconHandles_.end() ? found->second : QIcon();
+    if (tray_ == Tray::StatusNotifier) {
+        QString service = QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
+                              .arg(QCoreApplication::applicationPid())
+                              .arg(++itemsShown_);
+        auto item = std::make_unique<StatusNotifierItem>(
+            *bus_, service, picture, e.icon.tip,
+            [this, key](UINT msg) { Post(key.first, key.second, msg); });
+        if (!item->Show())
+            return false;
+        e.shown = std::move(item);
+        return true;
+    }
+    auto shown = std::make_unique<QSystemTrayIcon>(picture);
+    shown->setToolTip(e.icon.tip);
+    connect(shown.get(), &QSystemTrayIcon::activated, this,
+            [this, key](QSystemTrayIcon::ActivationReason r) { activate(key.first, key.second, r); });
+    shown->show();
+    e.shown = std::move(shown);
+    return true;
 }
 
 std::vector<NotificationArea::Icon> NotificationArea::icons() const {
@@ -76,9 +102,13 @@ std::vector<NotificationArea::Icon> NotificationArea::icons() const {
 }
 
 void NotificationArea::activate(HWND owner, UINT id, QSystemTrayIcon::ActivationReason reason) {
+    if (UINT msg = mouseMessage(reason))
+        Post(owner, id, msg);
+}
+
+void NotificationArea::Post(HWND owner, UINT id, UINT msg) {
     auto e = entries_.find({owner, id});
-    UINT msg = mouseMessage(reason);
-    if (e == entries_.end() || msg == 0)
+    if (e == entries_.end())
         return;
     UINT callback = e->second.icon.callback;
     // Posted, not sent: the owner sees it from its message loop, after this handler returns.

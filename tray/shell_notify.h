@@ -2,6 +2,7 @@
 
 #include "tray/notifyicondata.h"
 
+#include <QDBusConnection>
 #include <QIcon>
 #include <QObject>
 #include <QSystemTrayIcon>
@@ -9,13 +10,16 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tray {
 
 // Stands in for the shell's notification area: keeps the icons that records name, shows each
 // through the desktop's tray, and posts mouse actions on them to the owner window as the
-// record's callback message, with the mouse message number in lParam.
+// record's callback message, with the mouse message number in lParam. The tray is a
+// StatusNotifierItem host when one is on the session bus at the first icon, and an XEmbed tray
+// (through QSystemTrayIcon) otherwise; the choice holds for the process.
 class NotificationArea : public QObject {
     Q_OBJECT
   public:
@@ -31,6 +35,8 @@ class NotificationArea : public QObject {
 
     // With onDesktop false nothing is shown; the icons are only kept (tests).
     explicit NotificationArea(bool onDesktop);
+    // On the desktop, looking for a StatusNotifierItem host on the given bus (tests).
+    explicit NotificationArea(const QDBusConnection& bus);
     ~NotificationArea() override;
 
     HICON RegisterIcon(const QIcon& icon);
@@ -48,9 +54,17 @@ class NotificationArea : public QObject {
   private:
     struct Entry {
         Icon icon;
-        std::unique_ptr<QSystemTrayIcon> shown;
+        std::unique_ptr<QObject> shown;
     };
+    enum class Tray { Undecided, StatusNotifier, XEmbed };
+
+    bool Show(std::pair<HWND, UINT> key, Entry& e);
+    void Post(HWND owner, UINT id, UINT msg);
+
     bool onDesktop_;
+    std::optional<QDBusConnection> bus_;
+    Tray tray_ = Tray::Undecided;
+    unsigned itemsShown_ = 0;
     std::map<std::pair<HWND, UINT>, Entry> entries_;
     std::map<HICON, QIcon> iconHandles_;
     std::map<HWND, WindowProc> windows_;

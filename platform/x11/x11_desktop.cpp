@@ -1,13 +1,12 @@
 #include "platform/x11/x11_desktop.h"
 
+#include "platform/x11/monitors.h"
+#include "platform/x11/qt_side.h"
+#include "platform/x11/right_monitor.h"
 #include "platform/x11/x11_server.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QPointer>
-#include <QString>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <chrono>
 #include <cmath>
@@ -89,7 +88,7 @@ class X11Desktop final : public Desktop, private Server {
         if (!ownHadFocus_ && activeKnown_ && active_ == hWnd)
             return 1;
         // The palette that Qt just hid must be gone from the server before the focus is read.
-        settleQt();
+        RoundTripQt();
         xcb_window_t w = target_;
         if (focusWithin(w)) {
             ownHadFocus_ = false;
@@ -166,6 +165,8 @@ class X11Desktop final : public Desktop, private Server {
             rect = RECT{static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]),
                         static_cast<int32_t>(v[0] + v[2]), static_cast<int32_t>(v[1] + v[3])};
         }
+        // The window manager's work area spans every monitor.
+        rect = OnRightMonitor(rect, Monitors(c_, root_));
         return 1;
     }
 
@@ -236,33 +237,17 @@ class X11Desktop final : public Desktop, private Server {
 
     void SetClipboardText(const char16_t* text, std::size_t length) override {
         endChord();
-        // Qt serves it as UTF8_STRING, text/plain;charset=utf-8, STRING and TEXT. Taking the
-        // selection ends with a round trip that asks for its owner, so the server knows the
-        // new owner before the keys that follow on our connection.
-        QClipboard* cb = QGuiApplication::clipboard();
-        cb->clear();
-        cb->setText(QString(reinterpret_cast<const QChar*>(text), static_cast<qsizetype>(length)));
+        TakeClipboard(text, length);
     }
 
   private:
     bool ownShown() const { return own_ != 0 && ownWidget_ && ownWidget_->isVisible(); }
 
-    // Qt's connection, for ordering only: a round trip on it means that every request Qt has
-    // made so far has reached the server. It runs no events and no handler.
-    void settleQt() {
-        if (!qt_ && qGuiApp)
-            if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-                qt_ = x11->connection();
-        if (qt_)
-            Reply<xcb_get_input_focus_reply_t>(
-                xcb_get_input_focus_reply(qt_, xcb_get_input_focus(qt_), nullptr));
-    }
-
     // The keys of one chord go out under a server grab, after the focus is seen inside the
     // window handed the foreground: no window manager can move the focus between the look and
     // the keys. When the focus does not arrive within the bound, the keys go where it is.
     void beginChord() {
-        settleQt();
+        RoundTripQt();
         for (auto start = Clock::now();;) {
             xcb_grab_server(c_);
             if (target_ == 0 || focusWithin(target_) || Clock::now() - start >= kFocusBound)
@@ -283,7 +268,6 @@ class X11Desktop final : public Desktop, private Server {
         grabbed_ = false;
     }
 
-    xcb_connection_t* qt_ = nullptr;
     xcb_window_t target_ = 0; // the window last handed the foreground
     xcb_window_t own_ = 0;    // the palette, as SetWindowPos names it
     QPointer<QWidget> ownWidget_;

@@ -1,7 +1,8 @@
 # Installs the Debian packages that are missing, and only those; sourced by run, test and bench.
 
-MOKORIE_BUILD_PACKAGES="cmake g++ make pkg-config qt6-base-dev libxcb1-dev libxcb-xtest0-dev libgtest-dev"
-MOKORIE_DESK_PACKAGES="xvfb openbox trayer xdotool zenity xclip x11-utils x11-xserver-utils imagemagick fonts-ipafont-gothic"
+MOKORIE_BUILD_PACKAGES="cmake g++ make pkg-config qt6-base-dev libxcb1-dev libxcb-xtest0-dev libxcb-randr0-dev libxkbcommon-x11-dev libgtest-dev"
+# openbox is the desks' window manager; xfwm4, i3 and mutter are for the cases that name one.
+MOKORIE_DESK_PACKAGES="xvfb openbox xfwm4 i3-wm mutter dbus-daemon trayer xdotool zenity xclip x11-utils x11-xserver-utils x11-xkb-utils xkb-data imagemagick fonts-ipafont-gothic"
 
 mokorie_install() {
     local missing=() p

@@ -62,6 +62,10 @@ wait_ms() {
 
 tray_width() { xwininfo -name panel 2>/dev/null | awk '/Width:/ {print $2}'; }
 icons_docked() { [ "$(tray_width)" = "$1" ]; } # 2 px empty, 24 with one icon
+# Under a window manager that stretches the panel (i3 makes it as wide as the screen), the
+# icons are counted as the windows embedded in trayer's sockets.
+tray_icons() { xwininfo -name panel -tree 2>/dev/null | grep -cE '^ {8,}[0-9]+ child(ren)?:'; }
+icons_in_tray() { [ "$(tray_icons)" = "$1" ]; }
 
 # The palette's window, found once: before any message box, it is the one with its title.
 PALETTE_ID=""
@@ -78,32 +82,92 @@ geometry_of() { # id -> "x y w h"
 # A message box of the program: a shown window with its title that is not the palette.
 box_id() { xdotool search --all --pid "$MOKORIE_PID" --onlyvisible --name "^${1:-顔文字もこりえ}\$" 2>/dev/null | grep -v "^$(palette_id)\$" | head -1; }
 has_box() { [ -n "$(box_id "$@")" ]; }
-# Return on the box until it has gone: on a slow machine the first may arrive before its focus.
+# Return on the box once its focus has arrived, as a user who sees it does.
 answer_box() {
-    local b i; b=$(box_id "$@")
-    for i in 1 2 3 4 5; do
-        xdotool windowactivate --sync "$b" 2>/dev/null
-        xdotool key Return
-        wait_ms 1000 bash -c "! xwininfo -id $b 2>/dev/null | grep -q IsViewable" && return 0
-    done
-    return 1
+    local b; b=$(box_id "$@")
+    [ -n "$b" ] && focus_to "$b" || return 1
+    xdotool key Return
+    wait_ms 5000 bash -c "! xwininfo -id $b 2>/dev/null | grep -q IsViewable"
 }
 # Puts text into the field through the clipboard, and selects it.
 field_set() {
     printf '%s' "$1" | xclip -selection clipboard -quiet >/dev/null 2>&1 &
     E2E_PIDS+=($!)
-    sleep 0.2
-    xdotool windowactivate --sync "$FIELD_ID"
+    wait_ms 2000 bash -c '[ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ]' _ "$1"
+    focus_to "$FIELD_ID"
     xdotool key ctrl+a ctrl+v ctrl+a
     sleep 0.2
 }
 
-active_window() { xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}'; }
+parent_of() { xwininfo -id "$1" -children 2>/dev/null | awk '/Parent window id:/ {print $4}'; }
+# The keyboard focus is on the window or on one inside it.
+focus_within() {
+    local f; f=$(xdotool getwindowfocus -f 2>/dev/null)
+    while [ -n "$f" ] && [ "$((f))" -gt 1 ]; do # 0 and 1: None and PointerRoot
+        [ "$((f))" -eq "$(($1))" ] && return 0
+        f=$(parent_of "$f")
+    done
+    return 1
+}
+# Activates a window and waits until the server has the keyboard focus there: keys sent before
+# would go where the focus was. (xdotool's own --sync waits without a bound.)
+focus_to() {
+    timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null
+    wait_ms 3000 focus_within "$1"
+}
+
+# The child of the root that holds a window: the frame a window manager put it in, or itself.
+root_child() {
+    local w=$(($1)) root parent
+    while :; do
+        read -r root parent <<<"$(xwininfo -id "$w" -children 2>/dev/null |
+            awk '/Root window id:/ {r = $4} /Parent window id:/ {p = $4} END {print r, p}')"
+        [ -n "$parent" ] || return 1
+        [ "$((parent))" -eq "$((root))" ] && { echo "$w"; return 0; }
+        w=$((parent))
+    done
+}
+# a b: a's top-level is higher in the X stacking order than b's. xwininfo lists the root's
+# children from the top down (the reverse of the server's reply); unmapped ones are listed too
+# and count for nothing here.
+stacked_above() {
+    local ra rb i=0 ia="" ib="" id
+    ra=$(root_child "$1") && rb=$(root_child "$2") || return 1
+    while read -r id; do
+        [ "$((id))" -eq "$ra" ] && ia=$i
+        [ "$((id))" -eq "$rb" ] && ib=$i
+        i=$((i + 1))
+    done < <(xwininfo -root -children | awk '$1 ~ /^0x[0-9a-f]+$/ {print $1}')
+    [ -n "$ia" ] && [ -n "$ib" ] && [ "$ia" -lt "$ib" ]
+}
+
+# Pixels of the screen: the share of a rectangle that is pure white, in per cent, and the
+# right-most column (from its left) that holds dark ones, -1 for none.
+screen_rgb() { import -window root -crop "${3}x${4}+$1+$2" -depth 8 rgb:- 2>/dev/null | od -An -tu1 -v; }
+white_percent() { # x y w h
+    screen_rgb "$@" | awk '{for (i = 1; i <= NF; i++) v[n++] = $i}
+        END {for (i = 0; i + 2 < n; i += 3) if (v[i] == 255 && v[i+1] == 255 && v[i+2] == 255) w++
+             print n ? int(300 * w / n) : 0}'
+}
+ink_right() { # x y w h
+    screen_rgb "$@" | awk -v w="$3" '{for (i = 1; i <= NF; i++) v[n++] = $i}
+        END {r = -1; for (i = 0; i + 2 < n; i += 3) if (v[i] < 100 && v[i+1] < 100 && v[i+2] < 100) {
+                 c = (i / 3) % w; if (c > r) r = c }
+             print r}'
+}
+
+# What the program printed besides Qt's note that the desk sets no XDG_RUNTIME_DIR.
+log_noise() { grep -v "^QStandardPaths: XDG_RUNTIME_DIR not set" "${MOKORIE_LOG:-$E2E_TMP/mokorie.log}"; }
+
+# The first value: xfwm4 sets two.
+active_window() { xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p'; }
 as_decimal() { printf '%d' "$1"; }
 
-# A GTK text field of another program; sets FIELD_PID and FIELD_ID, the field active.
+# A GTK text field of another program; sets FIELD_PID, FIELD_ID and FIELD_OUT, the field
+# active.
 start_field() {
-    zenity --entry --title "${1:-field}" --text "type here" >"$E2E_TMP/field.out" 2>/dev/null &
+    FIELD_OUT="$E2E_TMP/field-${1:-field}.out"
+    zenity --entry --title "${1:-field}" --text "type here" >"$FIELD_OUT" 2>/dev/null &
     FIELD_PID=$!
     E2E_PIDS+=("$FIELD_PID")
     FIELD_ID=""
@@ -113,16 +177,16 @@ start_field() {
         [ -n "$FIELD_ID" ] && break
         sleep 0.05
     done
-    xdotool windowactivate --sync "$FIELD_ID" 2>/dev/null
+    focus_to "$FIELD_ID"
 }
 
 # Return in the field makes zenity print its text and end.
 field_text() {
-    xdotool windowactivate --sync "$FIELD_ID" 2>/dev/null
+    focus_to "$FIELD_ID"
     xdotool key Return
     # Called in $(...), where the field is no child to wait for.
     wait_ms 5000 bash -c "! kill -0 $FIELD_PID 2>/dev/null"
-    cat "$E2E_TMP/field.out"
+    cat "$FIELD_OUT"
 }
 
 # Presses at one point, moves in steps as a hand does, and releases at the other.

@@ -23,6 +23,12 @@ paste_once() {
 
 paste_once
 check "the palette is dismissed after the click" palette_hidden
+targets=$(xclip -selection clipboard -t TARGETS -o 2>/dev/null | tr '\n' ' ')
+echo "clipboard targets: $targets"
+for t in UTF8_STRING 'text/plain;charset=utf-8' text/plain STRING; do
+    check "the clipboard offers $t" bash -c "echo ' $targets' | grep -qF ' $t '"
+done
+check "the clipboard holds the entry" test "$(xclip -selection clipboard -o -t UTF8_STRING)" = "$entry"
 for i in $(seq 2 ${ROUNDS:-50}); do paste_once || fail "round $i"; done
 [ -n "${SHOT:-}" ] && import -window root "$SHOT"
 sleep 0.2
@@ -40,8 +46,8 @@ check "a right click leaves the clipboard alone" test "$(xclip -selection clipbo
 xdotool mousemove 600 300
 sleep 0.2
 
-expected=""; for i in $(seq 50); do expected+="$entry"; done
+expected=""; for i in $(seq "${ROUNDS:-50}"); do expected+="$entry"; done
 got=$(field_text)
-check "the field holds exactly fifty pastes of the entry" test "$got" = "$expected"
+check "the field holds exactly one paste of the entry a round" test "$got" = "$expected"
 [ "$got" = "$expected" ] || { echo "expected: $expected"; echo "got:      $got"; }
 finish

@@ -45,7 +45,7 @@ class FormTest : public testing::Test {
 
     app::Form1& make() {
         form = std::make_unique<app::Form1>(
-            app::Runtime{desktop, shell, program.path().string(), [this] { return earlierCopy; },
+            app::Runtime{desktop, shell, program.path().string(), [this] { return instance; },
                          [this](const QString& p, int b, const QString& t) {
                              boxes.push_back({p, b, t});
                              if (onBox)
@@ -93,7 +93,7 @@ class FormTest : public testing::Test {
     std::vector<QString> items() const {
         std::vector<QString> v;
         for (int i = 0; i < form->List1->count(); ++i)
-            v.push_back(form->List1->item(i)->text());
+            v.push_back(form->List1->ItemText(i));
         return v;
     }
 
@@ -108,7 +108,7 @@ class FormTest : public testing::Test {
     testing_support::TempDir program;
     platform::FakeDesktop desktop;
     tray::NotificationArea shell{false};
-    bool earlierCopy = false;
+    platform::InstanceCheck instance;
     std::vector<Box> boxes;
     std::function<void()> onBox;
     std::unique_ptr<app::Form1> form;

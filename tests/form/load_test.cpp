@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LoadGeometry,
 
 TEST_F(FormTest, AnEarlierCopyEndsTheNewOneWithoutATrace) {
     dic("a.dic", "x\r\n");
-    earlierCopy = true;
+    instance = {platform::InstanceCheck::Earlier, {}};
     make().Form_Load();
     EXPECT_TRUE(form->Unloaded());
     EXPECT_EQ(form->ExitCode(), 0);
@@ -140,6 +140,11 @@ class LoadFailure : public FormTest, public testing::WithParamInterface<FailureC
 struct FailureSetUps {
     static void noFolder(FormTest& t) { fs::remove_all(static_cast<LoadFailure&>(t).folder()); }
     static void onlyReadme(FormTest& t) { static_cast<LoadFailure&>(t).dic("readme.txt", "x"); }
+    static void noLock(FormTest& t) {
+        auto& f = static_cast<LoadFailure&>(t);
+        f.dic("a.dic", "x\r\n");
+        f.instance = {platform::InstanceCheck::Failed, "cannot lock"};
+    }
     static void overflow(FormTest& t) {
         auto& f = static_cast<LoadFailure&>(t);
         f.dic("a.dic", "x\r\n");
@@ -166,7 +171,9 @@ TEST_P(LoadFailure, ReportsOnceRemovesTheIconAndEnds) {
 INSTANTIATE_TEST_SUITE_P(Table, LoadFailure,
                          testing::Values(FailureCase{"NoFolder", FailureSetUps::noFolder},
                                          FailureCase{"OnlyReadme", FailureSetUps::onlyReadme},
-                                         FailureCase{"Overflow", FailureSetUps::overflow}),
+                                         FailureCase{"Overflow", FailureSetUps::overflow},
+                                         // Never a second copy beside the first.
+                                         FailureCase{"NoLock", FailureSetUps::noLock}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(FormTest, AnUnreadableFirstDictionaryTakesTheFailurePath) {
@@ -207,6 +214,38 @@ TEST_F(FormTest, WithoutDictionariesTheChooserKeepsItsInitialText) {
     EXPECT_EQ(form->Combo1->count(), 0);
     EXPECT_EQ(form->DicName, "Combo1");
     EXPECT_EQ(items(), std::vector<QString>{"c"});
+}
+
+} // namespace
+} // namespace form_test
+
+namespace form_test {
+namespace {
+
+// A dictionary named in Shift_JIS bytes, as unpacking a Windows archive leaves it, beside one
+// named in UTF-8: it shows decoded, starts the program, takes drops and can be chosen again.
+TEST_F(FormTest, AShiftJisNamedDictionaryIsUsedByItsOwnBytes) {
+    const std::string sjis = "\x93\xAE\x95\xA8.dic"; // 動物.dic
+    dic(sjis, "s\r\n");
+    dic("基本.dic", "u\r\n");
+    load();
+    ASSERT_FALSE(form->Unloaded());
+    ASSERT_EQ(form->Combo1->count(), 2);
+    EXPECT_EQ(form->Combo1->itemText(0), QStringLiteral("動物.dic"));
+    EXPECT_EQ(form->Combo1->itemText(1), QStringLiteral("基本.dic"));
+    EXPECT_EQ(items(), std::vector<QString>{"s"});
+    form->List1_OLEDragDrop({true, "t"});
+    EXPECT_EQ(ReadBytes(folder() / sjis), "s\r\nt\r\n");
+    form->Combo1->setCurrentIndex(1);
+    form->Combo1_Click();
+    EXPECT_EQ(items(), std::vector<QString>{"u"});
+    form->Combo1->setCurrentIndex(0);
+    form->Combo1_Click();
+    EXPECT_EQ(items(), (std::vector<QString>{"s", "t"}));
+    // A typed name still makes a UTF-8 one.
+    form->Combo1->setEditText(QStringLiteral("新.dic"));
+    form->List1_OLEDragDrop({true, "n"});
+    EXPECT_EQ(ReadBytes(folder() / "新.dic"), "n\r\n");
 }
 
 } // namespace

@@ -106,11 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
         Transition{"WaitingTimer1Out", "waiting", Cause::Timer1Out,
                    calls({{"GetCursorPos", "waiting"}, {"SetForegroundWindow(111)", "waiting"}}),
                    "waiting"},
-        // SetTopMost comes after the palette is shown and Timer1 is off.
-        Transition{
-            "WaitingTimer1In", "waiting", Cause::Timer1In,
-            calls({{"GetCursorPos", "waiting"}, {"SetWindowPos($,-1,0,0,0,0,0x43)", "shown"}}),
-            "shown"},
+        // SetTopMost comes after the palette is shown and Timer1 is off; the work area is
+        // looked at again before the showing.
+        Transition{"WaitingTimer1In", "waiting", Cause::Timer1In,
+                   calls({{"GetCursorPos", "waiting"},
+                          {"SystemParametersInfoA(48,0,0)", "dismissed"},
+                          {"SetWindowPos($,-1,0,0,0,0,0x43)", "shown"}}),
+                   "shown"},
         Transition{"WaitingTimer2In", "waiting", Cause::Timer2In,
                    calls({{"GetCursorPos", "waiting"}, {"GetForegroundWindow", "waiting"}}),
                    "waiting"},

@@ -1,0 +1,179 @@
+#!/usr/bin/env bash
+# The tray icon on Xfce's panel, which shows it as a StatusNotifierItem: a left click pauses
+# (crossed-out picture, no palette at the edge) and resumes, a middle click does nothing, and a
+# right click gives notice and ends the program, with no menu of the panel's on the screen.
+#
+# tray_xfce.sh MOKORIE starts Xvfb, then runs itself again under a session bus of its own, in a
+# process group of its own, where xfwm4, xfce4-panel and the program meet; it stops the group
+# and the server when that run ends.
+
+if [ "${2:-}" != --in-session ]; then
+    set -uo pipefail
+    : "${1:?usage: tray_xfce.sh PATH_TO_MOKORIE}"
+    tmp=$(mktemp -d /tmp/mokorie-xfce-XXXXXX)
+    session="" xvfb=""
+    stop() {
+        local i
+        if [ -n "$session" ]; then
+            # What the bus started (xfconfd, the accessibility bus) may outlive it.
+            kill -- "-$session" 2>/dev/null
+            for i in $(seq 100); do ps -o stat= -g "$session" 2>/dev/null | grep -qv '^Z' || break; sleep 0.05; done
+            kill -KILL -- "-$session" 2>/dev/null
+        fi
+        if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; fi
+        rm -rf "$tmp"
+    }
+    trap stop EXIT
+    trap 'exit 1' INT TERM
+    # Without its own configuration the panel asks which one to use.
+    mkdir -p "$tmp/home/.config/xfce4/xfconf/xfce-perchannel-xml"
+    cp /etc/xdg/xfce4/panel/default.xml "$tmp/home/.config/xfce4/xfconf/xfce-perchannel-xml/xfce4-panel.xml"
+    # The server picks a free display and names it once it takes clients.
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -dpi 96 -nolisten tcp -noreset 3>"$tmp/display" >/dev/null 2>&1 &
+    xvfb=$!
+    for i in $(seq 200); do grep -q . "$tmp/display" 2>/dev/null && break; kill -0 "$xvfb" 2>/dev/null || break; sleep 0.05; done
+    display=$(head -1 "$tmp/display" 2>/dev/null)
+    [ -n "$display" ] || { echo "Xvfb did not start"; exit 1; }
+    export DISPLAY=":$display"
+    unset DBUS_SESSION_BUS_ADDRESS
+    # Not a group leader (no job control here), so setsid makes this job the group's leader.
+    # The bus daemon's own chatter goes to a log, shown when a check failed.
+    setsid dbus-run-session -- bash "$0" "$1" --in-session "$tmp" 2>"$tmp/session.log" &
+    session=$!
+    wait "$session"
+    status=$?
+    [ "$status" -eq 0 ] || cat "$tmp/session.log"
+    exit "$status"
+fi
+
+source "$(dirname "$0")/lib.sh"
+export HOME="$3/home" XDG_CONFIG_HOME="$3/home/.config"
+
+WATCHER=(--dest org.kde.StatusNotifierWatcher --object-path /StatusNotifierWatcher)
+watcher_get() {
+    gdbus call --session "${WATCHER[@]}" --method org.freedesktop.DBus.Properties.Get \
+        org.kde.StatusNotifierWatcher "$1" 2>/dev/null
+}
+host_ready() { watcher_get IsStatusNotifierHostRegistered | grep -q true; }
+wm_ready() {
+    local check
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ {print $NF}')
+    [ -n "$check" ] && xprop -id "$check" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "$check"
+}
+# The program's items that the panel's watcher knows.
+our_items() { watcher_get RegisteredStatusNotifierItems | grep -o "org\.kde\.StatusNotifierItem-$MOKORIE_PID-[0-9]*"; }
+one_item() { [ "$(our_items | wc -l)" -eq 1 ]; }
+no_item() { [ -z "$(our_items)" ]; }
+tip_is() {
+    gdbus call --session --dest "$(our_items | head -1)" --object-path /StatusNotifierItem \
+        --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem ToolTip 2>/dev/null |
+        grep -qF "'$1'"
+}
+
+# The top panel's height: the panel window that spans the screen at its top.
+panel_height() { xwininfo -root -tree | awk '/"xfce4-panel": \(/ && / 1280x[0-9]+\+0\+0 / {split($0, a, " 1280x"); split(a[2], b, "+"); print b[1]; exit}'; }
+# The icon in the top panel, found by its red columns (nothing else there is red), as
+# "centre-x centre-y yellow red" counted over the icon's square; nothing when no red is there.
+icon_scan() {
+    local h; h=$(panel_height); [ -n "$h" ] || return 0
+    import -window root -crop "1280x$h+0+0" -depth 8 rgb:- 2>/dev/null | od -An -tu1 -v |
+        awk -v w=1280 '{for (i = 1; i <= NF; i++) v[n++] = $i}
+             function red(p) { return v[3*p] > 180 && v[3*p+1] < 80 && v[3*p+2] < 80 }
+             function yellow(p) { return v[3*p] > 180 && v[3*p+1] > 180 && v[3*p+2] < 100 }
+             END {
+                 for (p = 0; 3 * p + 2 < n; p++) if (red(p)) {
+                     x = p % w; y = int(p / w)
+                     if (!found || x > x1) x1 = x
+                     if (!found || y < y0) y0 = y
+                     if (!found || y > y1) y1 = y
+                     found = 1
+                 }
+                 if (!found) exit
+                 s = y1 - y0 + 1; x0 = x1 - s + 1
+                 for (y = y0; y <= y1; y++) for (x = x0; x <= x1; x++) {
+                     p = y * w + x; ys += yellow(p); rs += red(p)
+                 }
+                 print int(x0 + s / 2), int((y0 + y1) / 2), ys + 0, rs + 0
+             }'
+}
+is_running_picture() { local x y ys rs; read -r x y ys rs <<<"$(icon_scan)"; [ -n "$x" ] && [ "$ys" -eq 0 ] && [ "$rs" -gt 10 ]; }
+is_paused_picture() { local x y ys rs; read -r x y ys rs <<<"$(icon_scan)"; [ -n "$x" ] && [ "$ys" -gt 10 ] && [ "$rs" -gt 5 ]; }
+icon_gone() { [ -z "$(icon_scan)" ]; }
+# Clicks the icon, then takes the pointer off the panel so that no tip comes up.
+click_icon() {
+    local x y ys rs; read -r x y ys rs <<<"$(icon_scan)"
+    [ -n "$x" ] || return 1
+    xdotool mousemove "$x" "$y" click "$1" mousemove 600 300
+}
+# Shown windows of the panel and of its plugins' processes: a menu of either is one more.
+panel_windows() {
+    local p n=0
+    for p in "$PANEL_PID" $(pgrep -P "$PANEL_PID"); do
+        n=$((n + $(xdotool search --all --onlyvisible --pid "$p" 2>/dev/null | wc -l)))
+    done
+    echo "$n"
+}
+ended() { ! alive "$MOKORIE_PID"; }
+no_box() { ! has_box; }
+shows_at_edge() { xdotool mousemove 1200 300; wait_ms 1500 palette_visible; }
+stays_away_at_edge() { xdotool mousemove 1200 300; sleep 0.5; palette_hidden; }
+
+exit_by_notice() {
+    local before; before=$(panel_windows)
+    click_icon 3
+    check "a right click opens the notice" wait_ms 5000 has_box
+    sleep 0.3
+    check "no menu stays open beside it" test "$(panel_windows)" -eq "$before"
+    answer_box
+    check "the program ends after the notice" wait_ms 5000 ended
+    local status=running
+    ended && { wait "$MOKORIE_PID"; status=$?; }
+    check "it ends with status 0" test "$status" = 0
+    check "the panel's watcher holds no item of it afterwards" wait_ms 3000 no_item
+    check "the icon is gone from the panel" wait_ms 3000 icon_gone
+}
+
+xfwm4 --compositor=off >"$E2E_TMP/xfwm4.log" 2>&1 &
+E2E_PIDS+=($!)
+wait_ms 10000 wm_ready || { echo "xfwm4 did not start"; cat "$E2E_TMP/xfwm4.log"; exit 1; }
+xfce4-panel >"$E2E_TMP/panel.log" 2>&1 &
+PANEL_PID=$!
+E2E_PIDS+=("$PANEL_PID")
+wait_ms 20000 host_ready || { echo "the panel's tray did not start"; cat "$E2E_TMP/panel.log"; exit 1; }
+
+prog=$(program_folder)
+dictionary "$prog" a.dic "(・ω・)"
+
+start_program "$prog"
+check "the program registers one item with the panel" wait_ms 10000 one_item
+check "the panel shows the running picture" wait_ms 5000 is_running_picture
+check "with the running tip" tip_is "顔文字もこりえ動作中"
+palette_id >/dev/null
+
+click_icon 1
+check "a left click shows the paused picture" wait_ms 3000 is_paused_picture
+check "with the paused tip" wait_ms 3000 tip_is "顔文字もこりえ一時停止中"
+check "still one item" one_item
+check "paused: the palette does not show at the edge" stays_away_at_edge
+
+click_icon 1
+check "a second left click restores the running picture" wait_ms 3000 is_running_picture
+check "and the running tip" wait_ms 3000 tip_is "顔文字もこりえ動作中"
+check "resumed: the palette shows at the edge" shows_at_edge
+xdotool mousemove 600 300
+sleep 0.3
+
+click_icon 2
+sleep 0.5
+check "a middle click changes nothing" is_running_picture
+check "and opens no box" no_box
+exit_by_notice
+
+# The same exit while paused, from the item that pausing put in the panel.
+start_program "$prog"
+check "started again" wait_ms 10000 is_running_picture
+palette_id >/dev/null
+click_icon 1
+check "paused again" wait_ms 3000 is_paused_picture
+exit_by_notice
+finish
