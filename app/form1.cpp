@@ -129,7 +129,7 @@ int Form1::MsgBox(const QString& prompt, int buttons, const QString& title) {
         icon = QMessageBox::Warning;
         break;
     }
-    MessageBox box(icon, title, prompt, isVisible() ? geometry() : QRect());
+    MessageBox box(icon, title, prompt, geometry(), isVisible());
     return box.exec();
 }
 

@@ -1,27 +1,36 @@
 #include "app/message_box.h"
 
-#include <QCursor>
+#include <QGuiApplication>
 #include <QScreen>
 
 #include <algorithm>
 
 namespace app {
 
-MessageBox::MessageBox(Icon icon, const QString& title, const QString& text, QRect palette)
-    : QMessageBox(icon, title, text, QMessageBox::Ok), palette_(palette) {
+MessageBox::MessageBox(Icon icon, const QString& title, const QString& text, QRect palette,
+                       bool paletteShown)
+    : QMessageBox(icon, title, text, QMessageBox::Ok), palette_(palette),
+      paletteShown_(paletteShown) {
     setWindowFlag(Qt::WindowStaysOnTopHint);
 }
 
 void MessageBox::showEvent(QShowEvent* e) {
     // The box has its final size only once QMessageBox has seen the event.
     QMessageBox::showEvent(e);
-    if (palette_.isEmpty())
+    QScreen* screen = QGuiApplication::screenAt(palette_.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
         return;
-    QRect area = screen() ? screen()->availableGeometry() : palette_;
-    int x = std::max(area.left(), palette_.left() - frameGeometry().width());
-    int y = QCursor::pos().y() - frameGeometry().height() / 2;
-    y = std::clamp(y, area.top(), std::max(area.top(), area.bottom() - frameGeometry().height()));
-    move(x, y);
+    QRect area = screen->availableGeometry();
+    QRect frame = frameGeometry();
+    frame.moveCenter(area.center());
+    if (paletteShown_ && frame.right() >= palette_.left())
+        frame.moveRight(palette_.left() - 1);
+    frame.moveLeft(std::max(frame.left(), area.left()));
+    frame.moveTop(
+        std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height())));
+    move(frame.topLeft());
 }
 
 } // namespace app

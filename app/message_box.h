@@ -5,19 +5,20 @@
 
 namespace app {
 
-// A message box that stands beside the shown palette instead of under it: no window manager
-// stacks a managed window above an unmanaged one, so a box centred on the palette would hide
-// its OK button there. Without a palette on screen, the box goes where the window manager
-// puts it.
+// A message box centred on the monitor where the palette stands, and never under the shown
+// palette: no window manager stacks a managed window above an unmanaged one, so a box it
+// covered would hide its OK button there.
 class MessageBox : public QMessageBox {
   public:
-    MessageBox(Icon icon, const QString& title, const QString& text, QRect palette);
+    MessageBox(Icon icon, const QString& title, const QString& text, QRect palette,
+               bool paletteShown);
 
   protected:
     void showEvent(QShowEvent* e) override;
 
   private:
     QRect palette_;
+    bool paletteShown_;
 };
 
 } // namespace app

@@ -10,13 +10,12 @@
 
 namespace tray {
 
-// The item's menu as hosts read it (com.canonical.dbusmenu): a single entry that no host shows.
-// Xfce's panel never calls ContextMenu: on a right click it opens the item's menu, or its own
-// plugin menu when the item's is empty. With the hidden entry it opens ours, an empty popup, and
-// says so with AboutToShow on the root, which is taken as the right click. The entry is then
-// withdrawn, which makes the host close that popup, and given back once a host has read the menu
-// without it. KDE's tray asks AboutToShow on a right click too, and shows no menu without a
-// visible entry.
+// The item's menu (com.canonical.dbusmenu): one hidden entry. Xfce's panel never calls
+// ContextMenu; on a right click it opens the item's menu, or its own when the item's is empty. So
+// it opens ours, an empty popup, and tells us with AboutToShow of the root: that is the right
+// click. Withdrawing the entry makes the panel close the popup; it comes back once a host has
+// read the menu without it. KDE's tray also asks AboutToShow, and shows no menu without a visible
+// entry.
 class ItemMenu : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.canonical.dbusmenu")

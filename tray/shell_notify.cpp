@@ -87,8 +87,9 @@ bool NotificationArea::Show(std::pair<HWND, UINT> key, Entry& e) {
     }
     auto shown = std::make_unique<QSystemTrayIcon>(picture);
     shown->setToolTip(e.icon.tip);
-    connect(shown.get(), &QSystemTrayIcon::activated, this,
-            [this, key](QSystemTrayIcon::ActivationReason r) { activate(key.first, key.second, r); });
+    connect(
+        shown.get(), &QSystemTrayIcon::activated, this,
+        [this, key](QSystemTrayIcon::ActivationReason r) { activate(key.first, key.second, r); });
     shown->show();
     e.shown = std::move(shown);
     return true;

@@ -21,14 +21,18 @@ Pixmap PixmapOf(const QImage& image) {
 }
 
 void RegisterTypes() {
-    qDBusRegisterMetaType<Pixmap>();
-    qDBusRegisterMetaType<Pixmaps>();
-    qDBusRegisterMetaType<ToolTip>();
-    qDBusRegisterMetaType<MenuLayout>();
-    qDBusRegisterMetaType<MenuProperties>();
-    qDBusRegisterMetaType<MenuPropertiesList>();
-    qDBusRegisterMetaType<MenuEvent>();
-    qDBusRegisterMetaType<MenuEvents>();
+    static const bool registered = [] {
+        qDBusRegisterMetaType<Pixmap>();
+        qDBusRegisterMetaType<Pixmaps>();
+        qDBusRegisterMetaType<ToolTip>();
+        qDBusRegisterMetaType<MenuLayout>();
+        qDBusRegisterMetaType<MenuProperties>();
+        qDBusRegisterMetaType<MenuPropertiesList>();
+        qDBusRegisterMetaType<MenuEvent>();
+        qDBusRegisterMetaType<MenuEvents>();
+        return true;
+    }();
+    (void)registered;
 }
 
 QDBusArgument& operator<<(QDBusArgument& arg, const Pixmap& v) {

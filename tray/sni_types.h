@@ -53,7 +53,7 @@ using MenuEvents = QList<MenuEvent>;
 
 Pixmap PixmapOf(const QImage& image);
 
-// Once per process, before any of these types crosses the bus.
+// Before any of these types crosses the bus; once is enough.
 void RegisterTypes();
 
 QDBusArgument& operator<<(QDBusArgument& arg, const Pixmap& v);

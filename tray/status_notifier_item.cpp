@@ -67,15 +67,17 @@ StatusNotifierItem::~StatusNotifierItem() {
 
 bool StatusNotifierItem::Show() {
     ownsName_ = bus_.registerService(service_);
-    exportsItem_ = ownsName_ && bus_.registerObject(kItemPath, &item_, QDBusConnection::ExportAdaptors);
+    exportsItem_ =
+        ownsName_ && bus_.registerObject(kItemPath, &item_, QDBusConnection::ExportAdaptors);
     exportsMenu_ =
         exportsItem_ && bus_.registerObject(kMenuPath, &menu_, QDBusConnection::ExportAdaptors);
     return exportsMenu_ && RegisterWithWatcher(true);
 }
 
 bool StatusNotifierItem::RegisterWithWatcher(bool wait) {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        kWatcherService, kWatcherPath, kWatcherService, QStringLiteral("RegisterStatusNotifierItem"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kWatcherService, kWatcherPath, kWatcherService,
+                                       QStringLiteral("RegisterStatusNotifierItem"));
     call << service_;
     if (!wait)
         return bus_.send(call);

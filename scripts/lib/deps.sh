@@ -2,7 +2,7 @@
 
 MOKORIE_BUILD_PACKAGES="cmake g++ make pkg-config qt6-base-dev libxcb1-dev libxcb-xtest0-dev libxcb-randr0-dev libxkbcommon-x11-dev libgtest-dev"
 # openbox is the desks' window manager; xfwm4, i3 and mutter are for the cases that name one.
-MOKORIE_DESK_PACKAGES="xvfb openbox xfwm4 i3-wm mutter dbus-daemon trayer xdotool zenity xclip x11-utils x11-xserver-utils x11-xkb-utils xkb-data imagemagick fonts-ipafont-gothic"
+MOKORIE_DESK_PACKAGES="xvfb openbox xfwm4 i3-wm mutter dbus-daemon trayer xdotool zenity xclip x11-utils x11-xserver-utils x11-xkb-utils xkb-data imagemagick fonts-ipafont-gothic xfce4-panel libglib2.0-bin python3-gi gir1.2-gtk-3.0 stress-ng dpkg-dev lintian desktop-file-utils"
 
 mokorie_install() {
     local missing=() p

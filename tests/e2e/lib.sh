@@ -23,7 +23,7 @@ trap e2e_cleanup EXIT
 
 pass() { echo "ok: $*"; }
 fail() { echo "FAIL: $*"; E2E_FAILS=$((E2E_FAILS + 1)); }
-check() { local what="$1"; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
+check() { local what="$1"; shift; if "$@"; then pass "$what"; else fail "$what"; return 1; fi; }
 finish() { [ "$E2E_FAILS" -eq 0 ] && { echo "all checks passed"; exit 0; } || { echo "$E2E_FAILS checks failed"; exit 1; }; }
 
 # A program folder: the binary and, unless told otherwise, a dictionary folder with the given

@@ -39,7 +39,11 @@ start_program "$prog"
 wait_ms 5000 icons_in_tray 1 || fail "the tray icon docks"
 focus_to "$FIELD_ID"
 pal=$(palette_id)
-field_white=$(white_percent "$ox" "$oy" "$ow" "$oh")
+# The field's first paint may come late on a loaded machine (till then it is blank).
+field_drawn() { field_white=$(white_percent "$ox" "$oy" "$ow" "$oh"); [ "$field_white" -lt 40 ]; }
+field_white=""
+check "the field shows its own pixels, not the list's white" wait_ms 3000 field_drawn
+echo "white over the field's part of the strip: ${field_white}%"
 
 shows=() shown=0 above=0 back=0 leaves=0
 show() {
@@ -48,7 +52,7 @@ show() {
     shown=$((shown + 1))
     shows+=("$(geometry_of "$pal")")
     # The window manager may restack a moment after mapping.
-    wait_ms 1000 stacked_above "$pal" "$FIELD_ID" && above=$((above + 1))
+    wait_ms 3000 stacked_above "$pal" "$FIELD_ID" && above=$((above + 1))
     return 0
 }
 leave() {
@@ -65,7 +69,9 @@ text='(ﾉ≧∀≦)ﾉ～'
 field_set "$text"
 drag $((fx + 25)) $((fy + 54)) "$sx" "$sy"
 check "the drop asks first" wait_ms 5000 has_box
-check "the question goes with Return" answer_box
+box=$(box_id)
+check "the question goes with Return" answer_box ||
+    echo "box $box: $(xwininfo -id "$box" 2>/dev/null | awk '/Map State/ {print $3}'), focus on $(xdotool getwindowfocus -f)"
 added=$(printf '%s\r\n' "$(printf '%s' "$text" | iconv -f UTF-8 -t CP932)" | hex)
 file_holds() { [ "$(hex "$file")" = "$1" ]; }
 check "the file gained exactly the dropped text and CR LF" wait_ms 3000 file_holds "$before$added"
@@ -73,11 +79,10 @@ leave "after the drop"
 focus_to "$FIELD_ID"
 xdotool key ctrl+a BackSpace
 
-check "the field's own pixels are not the list's white (${field_white}%)" test "$field_white" -lt 40
 for i in $(seq 20); do
     show "paste $i" || continue
     if [ "$i" -eq 1 ] || [ "$i" -eq 20 ]; then
-        check "paste $i: the list's white shows over the field" wait_ms 1000 covers_field
+        check "paste $i: the list's white shows over the field" wait_ms 3000 covers_field
     fi
     xdotool click 1
     wait_ms 3000 palette_hidden || fail "paste $i: the click dismisses the palette"

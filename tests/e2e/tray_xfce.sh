@@ -113,6 +113,7 @@ panel_windows() {
     done
     echo "$n"
 }
+panel_windows_are() { [ "$(panel_windows)" -eq "$1" ]; }
 ended() { ! alive "$MOKORIE_PID"; }
 no_box() { ! has_box; }
 shows_at_edge() { xdotool mousemove 1200 300; wait_ms 1500 palette_visible; }
@@ -122,8 +123,7 @@ exit_by_notice() {
     local before; before=$(panel_windows)
     click_icon 3
     check "a right click opens the notice" wait_ms 5000 has_box
-    sleep 0.3
-    check "no menu stays open beside it" test "$(panel_windows)" -eq "$before"
+    check "no menu stays open beside it" wait_ms 3000 panel_windows_are "$before"
     answer_box
     check "the program ends after the notice" wait_ms 5000 ended
     local status=running

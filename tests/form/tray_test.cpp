@@ -124,9 +124,8 @@ TEST_F(FormTest, TheShellPostsClicksToTheFormAsTheirMessageNumbers) {
     EXPECT_TRUE(form->Unloaded());
 }
 
-
 // The tray over StatusNotifierItem: a session bus of the test's own, with a watcher on it that
-// answers from a thread of its own, as a panel's does, and the test playing the host's part.
+// answers from a thread of its own, as a panel's does, and the test acting as the host.
 
 // dbus-daemon started for the test and stopped by its pid.
 class PrivateBus {
@@ -227,9 +226,10 @@ class Host : public QObject {
         return pending.reply();
     }
     QVariantMap ItemProperties(const QString& service) {
-        QDBusMessage r = Call(service, QStringLiteral("/StatusNotifierItem"),
-                              QStringLiteral("org.freedesktop.DBus.Properties"),
-                              QStringLiteral("GetAll"), {QStringLiteral("org.kde.StatusNotifierItem")});
+        QDBusMessage r =
+            Call(service, QStringLiteral("/StatusNotifierItem"),
+                 QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"),
+                 {QStringLiteral("org.kde.StatusNotifierItem")});
         return r.arguments().isEmpty() ? QVariantMap() : qdbus_cast<QVariantMap>(r.arguments()[0]);
     }
     QDBusMessage Menu(const QString& service, const QString& method, const QVariantList& args) {
@@ -311,7 +311,8 @@ QString TipTitle(const QVariant& value) {
 // The menu's root as GetLayout gives it: its children's ids and whether each is visible.
 std::vector<std::pair<int, bool>> MenuEntries(const QDBusMessage& reply) {
     std::vector<std::pair<int, bool>> entries;
-    EXPECT_EQ(reply.signature(), QStringLiteral("u(ia{sv}av)")) << reply.errorMessage().toStdString();
+    EXPECT_EQ(reply.signature(), QStringLiteral("u(ia{sv}av)"))
+        << reply.errorMessage().toStdString();
     if (reply.arguments().size() != 2)
         return entries;
     const QDBusArgument arg = reply.arguments()[1].value<QDBusArgument>();
@@ -330,7 +331,8 @@ std::vector<std::pair<int, bool>> MenuEntries(const QDBusMessage& reply) {
         c.beginStructure();
         c >> childId >> childProperties;
         c.endStructure();
-        entries.emplace_back(childId, childProperties.value(QStringLiteral("visible"), true).toBool());
+        entries.emplace_back(childId,
+                             childProperties.value(QStringLiteral("visible"), true).toBool());
     }
     arg.endArray();
     arg.endStructure();
@@ -353,17 +355,19 @@ class OverStatusNotifierItem : public FormTest {
     }
 
     app::Form1& loadOnBus() {
-        form = std::make_unique<app::Form1>(
-            app::Runtime{desktop, tray, program.path().string(), [] { return platform::InstanceCheck{}; },
-                         [this](const QString& p, int b, const QString& t) {
-                             boxes.push_back({p, b, t});
-                             return 1;
-                         }});
+        form = std::make_unique<app::Form1>(app::Runtime{
+            desktop, tray, program.path().string(), [] { return platform::InstanceCheck{}; },
+            [this](const QString& p, int b, const QString& t) {
+                boxes.push_back({p, b, t});
+                return 1;
+            }});
         form->Form_Load();
         return *form;
     }
     QString item(int n) const {
-        return QStringLiteral("org.kde.StatusNotifierItem-%1-%2").arg(QCoreApplication::applicationPid()).arg(n);
+        return QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
+            .arg(QCoreApplication::applicationPid())
+            .arg(n);
     }
 
     PrivateBus bus;
@@ -462,12 +466,19 @@ INSTANTIATE_TEST_SUITE_P(
         HostCall{"Activate", kItem, kSni, "Activate", {5, 5}, "paused"},
         HostCall{"ContextMenu", kItem, kSni, "ContextMenu", {5, 5}, "ended"},
         HostCall{"AboutToShowOfTheRoot", kMenu, kDbusMenu, "AboutToShow", {0}, "ended"},
-        HostCall{"AboutToShowGroupWithTheRoot", kMenu, kDbusMenu, "AboutToShowGroup",
-                 {QVariant::fromValue(QList<int>{0})}, "ended"},
+        HostCall{"AboutToShowGroupWithTheRoot",
+                 kMenu,
+                 kDbusMenu,
+                 "AboutToShowGroup",
+                 {QVariant::fromValue(QList<int>{0})},
+                 "ended"},
         HostCall{"SecondaryActivate", kItem, kSni, "SecondaryActivate", {5, 5}, "waiting"},
         HostCall{"Scroll", kItem, kSni, "Scroll", {120, QStringLiteral("vertical")}, "waiting"},
         HostCall{"AboutToShowOfTheEntry", kMenu, kDbusMenu, "AboutToShow", {1}, "waiting"},
-        HostCall{"OpenedEvent", kMenu, kDbusMenu, "Event",
+        HostCall{"OpenedEvent",
+                 kMenu,
+                 kDbusMenu,
+                 "Event",
                  {0, QStringLiteral("opened"), QVariant::fromValue(QDBusVariant(0)), 0u},
                  "waiting"}),
     [](const auto& info) { return std::string(info.param.what); });
@@ -476,14 +487,14 @@ INSTANTIATE_TEST_SUITE_P(
 // the entry goes, which closes it, and comes back once the host has read the menu without it.
 TEST_F(OverStatusNotifierItem, TheRightClickMenuClosesAndComesBack) {
     std::vector<std::uint32_t> messages;
-    tray.RegisterWindow(7, [&](tray::UINT, std::uint32_t, std::uint32_t lParam) {
-        messages.push_back(lParam);
-    });
+    tray.RegisterWindow(
+        7, [&](tray::UINT, std::uint32_t, std::uint32_t lParam) { messages.push_back(lParam); });
     tray::NOTIFYICONDATA add = tray::AddRecord(7, 0, u"tip");
     ASSERT_EQ(tray.Shell_NotifyIconA(tray::NIM_ADD, &add), 1);
     host.ListenToMenu(item(1));
 
-    QDBusMessage opened = host.Menu(item(1), "AboutToShowGroup", {QVariant::fromValue(QList<int>{0})});
+    QDBusMessage opened =
+        host.Menu(item(1), "AboutToShowGroup", {QVariant::fromValue(QList<int>{0})});
     ASSERT_EQ(opened.signature(), "aiai");
     EXPECT_EQ(qdbus_cast<QList<int>>(opened.arguments()[0]), QList<int>{0}); // to be read again
     EXPECT_EQ(messages, std::vector<std::uint32_t>{517});

@@ -80,7 +80,7 @@ TEST(SniPixmap, EachPixelIsAlphaRedGreenBlue) {
         ASSERT_EQ(p.argb.size(), 4 * p.width * p.height) << c.what;
         auto at = p.argb.begin() + 4 * (c.y * p.width + c.x);
         EXPECT_EQ((std::array<std::uint8_t, 4>{std::uint8_t(at[0]), std::uint8_t(at[1]),
-                                                std::uint8_t(at[2]), std::uint8_t(at[3])}),
+                                               std::uint8_t(at[2]), std::uint8_t(at[3])}),
                   c.argb)
             << c.what;
     }
