@@ -17,10 +17,15 @@ mokorie_install() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
 }
 
-# Builds into $1 (default build/) with warnings as errors; extra cmake arguments follow.
+# Builds into $1 (default build/) with warnings as errors; extra cmake arguments follow. A
+# failed configure or build fails here, whatever an earlier build left in the folder.
 mokorie_build() {
     local dir="$1"; shift
-    cmake -S "$MOKORIE_ROOT" -B "$dir" -DMOKORIE_WERROR=ON "$@" >/dev/null &&
-        cmake --build "$dir" -j "$(nproc)" 2>&1 | grep -v '^\[' | grep -v 'Automatic MOC' || true
-    [ -x "$dir/mokorie" ]
+    cmake -S "$MOKORIE_ROOT" -B "$dir" -DMOKORIE_WERROR=ON "$@" >/dev/null || return 1
+    local log status=0
+    log=$(mktemp)
+    cmake --build "$dir" -j "$(nproc)" >"$log" 2>&1 || status=1
+    grep -v '^\[' "$log" | grep -v 'Automatic MOC' || true
+    rm -f "$log"
+    [ "$status" -eq 0 ] && [ -x "$dir/mokorie" ]
 }

@@ -106,6 +106,9 @@ desk_start() {
     esac
     for i in $(seq 200); do desk_wm_ready && break; sleep 0.05; done
     desk_wm_ready || { echo "$wm did not start" >&2; cat "$DESK_DIR/wm.log" >&2 2>/dev/null; return 1; }
+    # mutter puts the pointer at nine tenths of the screen, in the strip, before it names itself
+    # ready; every desk starts with it in the middle, where Xvfb puts it.
+    xdotool mousemove 640 400
     trayer --edge bottom --align right --widthtype request --height 24 \
         --SetDockType true --SetPartialStrut true >/dev/null 2>&1 &
     DESK_PIDS+=($!)
@@ -118,16 +121,17 @@ desk_stop() {
     local pid i
     for pid in "${DESK_GROUPS[@]}"; do kill -- "-$pid" 2>/dev/null; done
     for pid in "${DESK_GROUPS[@]}"; do wait "$pid" 2>/dev/null; done
-    # What the session bus activated may outlive the bus by a moment.
-    # Zombies (nobody reaps them here) keep the group's id taken, so it names no one else.
+    # What the session bus activated may outlive the bus by a moment. Zombies (nobody reaps
+    # them here) keep the group's id taken, so it names no one else.
     for pid in "${DESK_GROUPS[@]}"; do
         for i in $(seq 100); do desk_group_alive "$pid" || break; sleep 0.05; done
         desk_group_alive "$pid" && kill -KILL -- "-$pid" 2>/dev/null
     done
     DESK_GROUPS=()
-    # The server last: the window managers end more quietly with it still there.
-    for ((i = ${#DESK_PIDS[@]} - 1; i >= 0; i--)); do kill "${DESK_PIDS[i]}" 2>/dev/null; done
-    for pid in "${DESK_PIDS[@]}"; do wait "$pid" 2>/dev/null; done
+    # The server last: its clients end more quietly with it still there.
+    for ((i = ${#DESK_PIDS[@]} - 1; i >= 0; i--)); do
+        kill "${DESK_PIDS[i]}" 2>/dev/null; wait "${DESK_PIDS[i]}" 2>/dev/null
+    done
     DESK_PIDS=()
     [ -n "$DESK_DIR" ] && rm -rf "$DESK_DIR"
     DESK_DIR=""

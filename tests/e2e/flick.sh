@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The pointer through the strip and out again, 300 times: flicks with no rest, rests of up to
-# 150 ms, sweeps in steps; the order and the places come from a fixed seed, so a failing round
-# is the same round on the next run. After every leave the palette is gone, and at the end the
-# field has the keyboard and the program has printed nothing.
+# 150 ms, sweeps in steps; the kinds, rests and places come from a fixed seed, so every run
+# makes the same moves. After every leave the palette is gone, and at the end the field has the
+# keyboard and the program has printed nothing.
 source "$(dirname "$0")/lib.sh"
 rounds="${2:-300}"
 desk_start 96 || exit 1
@@ -23,7 +23,8 @@ for round in $(seq "$rounds"); do
     y=$((10 + RANDOM % 780)) in=$((strip + RANDOM % 133))
     # Out by one column now and then: the strip's own edge.
     if ((RANDOM % 4 == 0)); then out=$((strip - 1)); else out=$((RANDOM % strip)); fi
-    case $((RANDOM % 3)) in
+    kind=$((RANDOM % 3))
+    case $kind in
     0) xdotool mousemove "$in" "$y" mousemove "$out" "$y" ;;
     1) xdotool mousemove "$in" "$y" sleep "0.$(printf '%03d' $((RANDOM % 151)))" mousemove "$out" "$y" ;;
     2)
@@ -37,7 +38,7 @@ for round in $(seq "$rounds"); do
     # A bound that only a palette left on the screen exceeds, even on a slow machine.
     if ! wait_ms 3000 palette_hidden; then
         left_on_screen=$((left_on_screen + 1))
-        fail "round $round: the palette stayed after the pointer left (last in at $in,$y, out at $out)"
+        fail "round $round: the palette stayed after the pointer left (kind $kind, y $y, out at $out)"
         xdotool mousemove 600 400
         wait_ms 3000 palette_hidden
     fi
