@@ -190,12 +190,13 @@ class X11Desktop final : public Desktop, private Server {
     void keybd_event(BYTE bVk, BYTE, DWORD dwFlags, std::uintptr_t) override {
         const PasteKeys& keys = pasteKeys();
         xcb_keycode_t code = bVk == VK_CONTROL ? keys.control : bVk == VK_V ? keys.v : 0;
-        if (code == 0) {
+        // Half a chord would type a plain "v" into the user's text: without both keys, none.
+        if (code == 0 || keys.control == 0 || keys.v == 0) {
             if (!keysReported_)
                 std::fprintf(stderr,
-                             "mokorie: the keyboard map has no key for %s; no key is sent\n",
-                             bVk == VK_CONTROL ? "Control"
-                             : bVk == VK_V     ? "V"
+                             "mokorie: the keyboard map has no key for %s; Ctrl+V is not sent\n",
+                             keys.control == 0 ? "Control"
+                             : keys.v == 0     ? "V"
                                                : "this key");
             keysReported_ = true;
             return;

@@ -2,7 +2,7 @@
 # Pastes under another keyboard map: set on the desk before the program starts, as a session
 # does (ru,us: the first group has no Latin V; jp: the keys are laid out otherwise), or while it
 # runs (dvorak puts V on another key, so a map read once sends the wrong one). Five pastes
-# after the change land in a GTK field, exactly.
+# after the change land in a GTK field, exactly. Under ru alone no key types V: nothing is sent.
 source "$(dirname "$0")/lib.sh"
 layout="${2:?usage: keymap.sh PATH_TO_MOKORIE LAYOUT [VARIANT] [running]}"
 variant="${3:-}" when="${4:-before}"
@@ -43,6 +43,13 @@ if [ "$when" = running ]; then
 fi
 for i in 1 2 3 4 5; do paste_once; done
 
+if [ "$layout" = ru ]; then
+    # No group holds a Latin V: nothing may be typed (a lone "v" least of all), and stderr says why.
+    got=$(field_text)
+    check "nothing is typed without a V key" test -z "$got"
+    check "stderr names the missing key" grep -q "no key for V" "$E2E_TMP/mokorie.log"
+    finish
+fi
 expected=""; for i in $(seq "$pastes"); do expected+="$entry"; done
 got=$(field_text)
 check "the field holds exactly $pastes pastes of the entry" test "$got" = "$expected"
