@@ -22,6 +22,7 @@ Form1::Form1(runtime::FormRuntime& rt, platform::Desktop& desktop)
     : Me(rt.Me()), List1(rt.List1()), Combo1(rt.Combo1()), Picture1(rt.Picture1()),
       Picture2(rt.Picture2()), Timer1(rt.Timer1()), Timer2(rt.Timer2()), rt_(rt),
       desktop_(desktop) {
+    Me.SetCaption(texts::kTitle);
     Combo1.SetText(kCombo1Text);
     List1.MouseUp = [this](int b, int s, float x, float y) { List1_MouseUp(b, s, x, y); };
     List1.OLEDragDrop = [this](const runtime::DataObject& d) { List1_OLEDragDrop(d); };

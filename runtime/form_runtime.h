@@ -45,6 +45,7 @@ class Timer {
 class Form {
   public:
     virtual ~Form() = default;
+    virtual void SetCaption(const std::u16string& text) = 0; // the window's title
     virtual void Show() = 0;
     virtual void Hide() = 0;
     virtual bool Visible() const = 0;

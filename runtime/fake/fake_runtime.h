@@ -32,6 +32,7 @@ class FakeTimer : public Timer {
 
 class FakeForm : public Form {
   public:
+    void SetCaption(const std::u16string& text) override { caption = text; }
     void Show() override;
     void Hide() override;
     bool Visible() const override { return visible; }
@@ -42,6 +43,7 @@ class FakeForm : public Form {
     HICON Icon() const override { return icon; }
     void Unload(int exitCode) override;
 
+    std::u16string caption;
     bool visible = false;
     Rect place;
     HWND window = 4242;

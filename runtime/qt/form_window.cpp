@@ -16,7 +16,6 @@ FormWindow::FormWindow()
     // clicked (and none moves or frames it): the window the user types in keeps the focus.
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint),
       List1(new ListBox(this)), Combo1(new ComboBox(this)) {
-    setWindowTitle(QStringLiteral("顔文字もこりえ"));
     setWindowIcon(QIcon(QPixmap::fromImage(resources::RunningIcon())));
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
@@ -28,6 +27,10 @@ FormWindow::FormWindow()
     Combo1->lineEdit()->installEventFilter(this);
     setTabOrder(List1, Combo1);
     hWnd_ = static_cast<HWND>(winId());
+}
+
+void FormWindow::SetCaption(const std::u16string& text) {
+    setWindowTitle(QString::fromStdU16String(text));
 }
 
 void FormWindow::Hide() {

@@ -14,6 +14,7 @@ class FormWindow : public QWidget, public runtime::Form {
   public:
     FormWindow();
 
+    void SetCaption(const std::u16string& text) override;
     void Show() override { show(); }
     void Hide() override;
     bool Visible() const override { return isVisible(); }

@@ -41,6 +41,7 @@ TEST_F(QtFormTest, TheControlsStandWhereStartUpPlacedThem) {
     EXPECT_EQ(window().geometry(), QRect(1147, 18, 133, 758));
     EXPECT_EQ(combo().geometry(), QRect(0, 0, 133, combo().sizeHint().height()));
     EXPECT_EQ(list().geometry(), QRect(0, combo().height(), 133, 758 - combo().height()));
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("顔文字もこりえ"));
     EXPECT_TRUE(window().testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_TRUE(window().windowFlags().testFlag(Qt::X11BypassWindowManagerHint));
 }
