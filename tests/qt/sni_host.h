@@ -12,8 +12,8 @@
 #include <QDBusPendingCall>
 #include <QDeadlineTimer>
 #include <QMutex>
-#include <QRgb>
 #include <QProcess>
+#include <QRgb>
 #include <QThread>
 
 #include <cstdint>
