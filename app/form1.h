@@ -1,74 +1,51 @@
 #pragma once
 
-#include "app/form_timer.h"
-#include "app/list_box.h"
 #include "dictionary/result.h"
 #include "platform/desktop.h"
-#include "platform/prev_instance.h"
-#include "tray/shell_notify.h"
-
-#include <QComboBox>
-#include <QIcon>
-#include <QWidget>
+#include "runtime/form_runtime.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace app {
 
-inline constexpr int vbOKOnly = 0, vbCritical = 16, vbQuestion = 32, vbExclamation = 48;
-inline constexpr int vbLeftButton = 1, vbRightButton = 2;
+using runtime::vbCritical;
+using runtime::vbExclamation;
+using runtime::vbLeftButton;
+using runtime::vbOKOnly;
+using runtime::vbQuestion;
+using runtime::vbRightButton;
 
-// A modal message box: prompt, buttons and icon, title; the result is the button pressed.
-using MsgBoxFn = std::function<int(const QString& prompt, int buttons, const QString& title)>;
-
-struct PictureBox {
-    QIcon Picture;
-    tray::HICON hIcon = 0;
-};
-
-// What the palette needs from the world around it.
-struct Runtime {
-    platform::Desktop& desktop;
-    tray::NotificationArea& shell;
-    std::string programDir;
-    std::function<platform::InstanceCheck()> prevInstance;
-    MsgBoxFn msgBox; // null: a QMessageBox
-};
-
-// The palette: the program's one window.
-class Form1 : public QWidget {
-    Q_OBJECT
+// The palette: the program's one form.
+class Form1 {
   public:
-    explicit Form1(Runtime runtime);
-    ~Form1() override;
+    Form1(runtime::FormRuntime& rt, platform::Desktop& desktop);
 
     // Events.
     void Form_Load();
     void Timer1_Timer();
     void Timer2_Timer();
     void List1_MouseUp(int Button, int Shift, float X, float Y);
-    void List1_OLEDragDrop(const DroppedData& Data);
+    void List1_OLEDragDrop(const runtime::DataObject& Data);
     void Combo1_Click();
     void Form_MouseMove(int Button, int Shift, float X, float Y);
 
-    // Controls.
-    ListBox* List1;
-    QComboBox* Combo1;
+    // The form and its controls.
+    runtime::Form& Me;
+    runtime::ListBox& List1;
+    runtime::ComboBox& Combo1;
     std::vector<std::string> File1; // the dictionary folder's files, as listed
-    PictureBox Picture1, Picture2;
-    FormTimer Timer1, Timer2;
+    const runtime::PictureBox &Picture1, &Picture2;
+    runtime::Timer &Timer1, &Timer2;
 
     // Form variables.
     platform::HWND lngWindowHandleForeground = 0;
-    QString DicName;
+    std::u16string DicName;
 
     // The form's outer size and place, in twips.
     float Left = 0, Top = 0, Width = 0, Height = 0;
 
-    platform::HWND hWnd() const { return hWnd_; }
     bool Unloaded() const { return unloaded_; }
     int ExitCode() const { return exitCode_; }
     const std::string& DictionaryFolder() const { return folder_; }
@@ -85,31 +62,23 @@ class Form1 : public QWidget {
     void PauseOrResume();
     void ExitCommand();
 
-    void LoadDictionary(const QString& name);
-    void AddEntries(const std::vector<std::u16string>& entries);
-    dictionary::Status AppendToDictionary(const QString& text);
-    std::string NameBytes(const QString& name) const;
-    void AddTrayIcon(const QString& tip, const PictureBox& holder);
+    void LoadDictionary(const std::u16string& name);
+    dictionary::Status AppendToDictionary(const std::u16string& text);
+    std::string NameBytes(const std::u16string& name) const;
+    void AddTrayIcon(const std::u16string& tip, const runtime::PictureBox& holder);
     void RemoveTrayIcon();
-    std::int32_t SetTopMost(Form1& form, std::int16_t topMost);
+    std::int32_t SetTopMost(runtime::Form& form, std::int16_t topMost);
 
     bool InEdgeStrip(const platform::POINT& p);
     void ApplyTwips();
-    void HideForm();
-    int MsgBox(const QString& prompt, int buttons, const QString& title);
+    int MsgBox(const std::u16string& prompt, int buttons, const std::u16string& title);
     void OnTick(void (Form1::*handler)());
     void Unload(int exitCode);
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void dragEnterEvent(QDragEnterEvent* e) override;
-    void dragMoveEvent(QDragMoveEvent* e) override;
-    void dropEvent(QDropEvent* e) override;
-
-    Runtime rt_;
+    runtime::FormRuntime& rt_;
+    platform::Desktop& desktop_;
     std::string folder_;
-    platform::HWND hWnd_ = 0;
-    tray::HICON windowIcon_ = 0;
+    std::vector<std::string> comboNames_; // each of Combo1's items as its file name's bytes
     bool unloaded_ = false;
     bool exiting_ = false;
     int modal_ = 0; // message boxes open

@@ -24,23 +24,21 @@ void Form1::Form_Load() {
 }
 
 Form1::LoadEnd Form1::LoadSteps() {
-    platform::Desktop& d = rt_.desktop;
+    platform::Desktop& d = desktop_;
     lngWindowHandleForeground = d.GetForegroundWindow();
     std::optional<std::int32_t> f = RoundHalfEven32(d.TwipsPerPixelY());
     if (!f)
         return LoadEnd::Failed;
 
-    if (rt_.prevInstance) {
-        platform::InstanceCheck earlier = rt_.prevInstance();
-        if (earlier.state == platform::InstanceCheck::Failed) {
-            // Without the claim a second copy could run beside this one.
-            reportCause(earlier.cause);
-            return LoadEnd::Failed;
-        }
-        if (earlier.state == platform::InstanceCheck::Earlier) {
-            Unload(0);
-            return LoadEnd::EarlierCopy;
-        }
+    platform::InstanceCheck earlier = rt_.PrevInstance();
+    if (earlier.state == platform::InstanceCheck::Failed) {
+        // Without the claim a second copy could run beside this one.
+        reportCause(earlier.cause);
+        return LoadEnd::Failed;
+    }
+    if (earlier.state == platform::InstanceCheck::Earlier) {
+        Unload(0);
+        return LoadEnd::EarlierCopy;
     }
     AddTrayIcon(texts::kRunningTip, Picture1);
 
@@ -52,7 +50,7 @@ Form1::LoadEnd Form1::LoadSteps() {
     }
 
     // An installed copy makes the user's own folder here, on the user's first start.
-    auto folder = dictionary::DictionaryFolder(dictionary::PlacesFor(rt_.programDir));
+    auto folder = dictionary::DictionaryFolder(dictionary::PlacesFor(rt_.AppPath()));
     if (!folder) {
         reportCause(folder.error().message);
         return LoadEnd::Failed;
@@ -67,18 +65,18 @@ Form1::LoadEnd Form1::LoadSteps() {
 
     PlaceCombo1();
     FillCombo1();
-    Combo1->raise();
+    Combo1.ZOrder();
     PlaceList1();
-    DicName = Combo1->currentText();
+    DicName = Combo1.Text();
 
     auto entries = dictionary::ReadDictionary(folder_, NameBytes(DicName));
     if (!entries) {
         reportCause(entries.error().message);
         return LoadEnd::Failed;
     }
-    AddEntries(entries.value());
+    List1.AddItems(entries.value());
 
-    HideForm();
+    Me.Hide();
     d.SetForegroundWindow(lngWindowHandleForeground);
     return LoadEnd::Loaded;
 }
@@ -86,7 +84,7 @@ Form1::LoadEnd Form1::LoadSteps() {
 // The height from the work area less one caption, the width of the strip, the right edge on
 // the screen's.
 bool Form1::PlaceForm(const platform::RECT& workArea, std::int32_t f) {
-    platform::Desktop& d = rt_.desktop;
+    platform::Desktop& d = desktop_;
     std::int32_t c = d.GetSystemMetrics(platform::SM_CYCAPTION);
     std::optional<float> formHeight = PaletteHeightTwips(workArea, c, f);
     if (!formHeight)
@@ -102,19 +100,19 @@ bool Form1::PlaceForm(const platform::RECT& workArea, std::int32_t f) {
 }
 
 void Form1::PlaceCombo1() {
-    Combo1->setGeometry(0, 0, width(), Combo1->sizeHint().height());
+    Combo1.Move(0, 0, Me.ScaleWidth());
 }
 
 void Form1::PlaceList1() {
-    float listTop = 0.0f + static_cast<float>(Combo1->height());
-    float listHeight = static_cast<float>(height()) - static_cast<float>(Combo1->height());
-    List1->setGeometry(0, static_cast<int>(listTop), width(), static_cast<int>(listHeight));
+    float listTop = 0.0f + static_cast<float>(Combo1.Height());
+    float listHeight = static_cast<float>(Me.ScaleHeight()) - static_cast<float>(Combo1.Height());
+    List1.Move(0, static_cast<int>(listTop), Me.ScaleWidth(), static_cast<int>(listHeight));
 }
 
 // A screen, monitor or work area that changed since the palette was placed places it again by
 // the same rules, so that it stands at the new right edge; nothing else of start-up runs.
 void Form1::FollowScreen() {
-    platform::Desktop& d = rt_.desktop;
+    platform::Desktop& d = desktop_;
     platform::RECT workArea;
     d.SystemParametersInfoA(platform::SPI_GETWORKAREA, 0, &workArea, 0);
     std::optional<std::int32_t> f = RoundHalfEven32(d.TwipsPerPixelY());
@@ -130,12 +128,13 @@ void Form1::FollowScreen() {
 void Form1::FillCombo1() {
     std::vector<std::string> names = dictionary::DictionaryNames(File1);
     // Each item keeps its name's bytes: a name that is not UTF-8 is opened by them.
-    for (const std::string& name : names)
-        Combo1->addItem(QString::fromStdU16String(dictionary::NameForDisplay(name)),
-                        QByteArray::fromStdString(name));
+    for (const std::string& name : names) {
+        Combo1.AddItem(dictionary::NameForDisplay(name));
+        comboNames_.push_back(name);
+    }
     // From the last to the first, so that the first dictionary's name stands; loads nothing.
     for (auto it = names.rbegin(); it != names.rend(); ++it)
-        Combo1->setEditText(QString::fromStdU16String(dictionary::NameForDisplay(*it)));
+        Combo1.SetText(dictionary::NameForDisplay(*it));
 }
 
 void Form1::StartupFailure() {

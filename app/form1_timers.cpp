@@ -4,28 +4,28 @@ namespace app {
 
 void Form1::Timer1_Timer() {
     platform::POINT p;
-    rt_.desktop.GetCursorPos(&p);
+    desktop_.GetCursorPos(&p);
     if (!InEdgeStrip(p)) {
-        rt_.desktop.SetForegroundWindow(lngWindowHandleForeground);
-        HideForm();
+        desktop_.SetForegroundWindow(lngWindowHandleForeground);
+        Me.Hide();
         return;
     }
     Timer1.SetEnabled(false);
     FollowScreen();
-    show();
-    SetTopMost(*this, 1);
+    Me.Show();
+    SetTopMost(Me, 1);
 }
 
 void Form1::Timer2_Timer() {
     platform::POINT p;
-    rt_.desktop.GetCursorPos(&p);
-    platform::HWND foreground = rt_.desktop.GetForegroundWindow();
+    desktop_.GetCursorPos(&p);
+    platform::HWND foreground = desktop_.GetForegroundWindow();
     // The palette is never its own paste target.
-    if (foreground != hWnd_)
+    if (foreground != Me.hWnd())
         lngWindowHandleForeground = foreground;
     if (!InEdgeStrip(p)) {
         Timer1.SetEnabled(true);
-        HideForm();
+        Me.Hide();
     }
 }
 

@@ -12,7 +12,7 @@ constexpr bool kScaleIsPixels = true; // the form's inner scale
 } // namespace
 
 void Form1::Form_MouseMove(int, int, float X, float) {
-    double x = kScaleIsPixels ? X : X / rt_.desktop.TwipsPerPixelX();
+    double x = kScaleIsPixels ? X : X / desktop_.TwipsPerPixelX();
     std::optional<std::int32_t> message = RoundHalfEven32(x);
     if (!message)
         return;
@@ -36,7 +36,7 @@ void Form1::PauseOrResume() {
         AddTrayIcon(texts::kPausedTip, Picture2);
         Timer1.SetEnabled(false);
         Timer2.SetEnabled(false);
-        HideForm();
+        Me.Hide();
     } else {
         AddTrayIcon(texts::kRunningTip, Picture1);
     }

@@ -1,18 +1,11 @@
 #include "app/form1.h"
 #include "platform/desktop.h"
-#include "platform/prev_instance.h"
-#include "tray/shell_notify.h"
-
-#include <QApplication>
+#include "runtime/form_runtime.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-    // The desktop layer speaks X11; under Wayland that is XWayland.
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    // The palette is laid out in the screen's own pixels; fonts still follow Xft.dpi.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
         std::fprintf(stderr, "mokorie: no X display: DISPLAY is not set\n");
@@ -24,17 +17,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    QApplication qapp(argc, argv);
-    // The palette hides itself all day; closing a message box must not end the program.
-    qapp.setQuitOnLastWindowClosed(false);
-
-    tray::NotificationArea shell(true);
-    std::string displayName = display;
-    app::Form1 form(
-        app::Runtime{*desktop, shell, QCoreApplication::applicationDirPath().toStdString(),
-                     [displayName] { return platform::PrevInstance(displayName); }, nullptr});
+    std::unique_ptr<runtime::FormRuntime> rt = runtime::CreateRuntime(argc, argv, display);
+    app::Form1 form(*rt, *desktop);
     form.Form_Load();
     if (form.Unloaded())
         return form.ExitCode();
-    return qapp.exec();
+    return rt->Run();
 }

@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "dictionary/store.h"
 #include "platform/fake/fake_desktop.h"
+#include "runtime/qt/qt_runtime.h"
 #include "tray/shell_notify.h"
 
 #include <QApplication>
@@ -30,21 +31,26 @@ int main(int argc, char** argv) {
     }
     platform::FakeDesktop desktop;
     tray::NotificationArea shell(false);
-    app::Form1 form(app::Runtime{desktop, shell, dir.string(), [] { return platform::InstanceCheck{}; },
-                                 [](const QString&, int, const QString&) { return 1; }});
+    runtime::qt::Options options;
+    options.shell = &shell;
+    options.programDir = dir.string();
+    options.prevInstance = [] { return platform::InstanceCheck{}; };
+    options.msgBox = [](const std::u16string&, int, const std::u16string&) { return 1; };
+    runtime::qt::QtRuntime rt(options);
+    app::Form1 form(rt, desktop);
     form.Form_Load();
     std::string folder = form.DictionaryFolder();
 
     std::vector<double> choose, read;
     for (int round = 0; round < 5; ++round) {
         QElapsedTimer t;
-        form.Combo1->setCurrentIndex(1);
+        form.Combo1.SetListIndex(1);
         t.start();
         form.Combo1_Click();
         choose.push_back(t.nsecsElapsed() / 1e6);
-        if (form.List1->count() != 100000)
+        if (form.List1.ListCount() != 100000)
             return 1;
-        form.Combo1->setCurrentIndex(0);
+        form.Combo1.SetListIndex(0);
         form.Combo1_Click();
         t.restart();
         auto entries = dictionary::ReadDictionary(folder, "b.dic");

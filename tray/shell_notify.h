@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tray/notifyicondata.h"
+#include "tray/shell.h"
 
 #include <QDBusConnection>
 #include <QIcon>
@@ -20,7 +21,7 @@ namespace tray {
 // record's callback message, with the mouse message number in lParam. The tray is a
 // StatusNotifierItem host when one is on the session bus at the first icon, and an XEmbed tray
 // (through QSystemTrayIcon) otherwise; the choice holds for the process.
-class NotificationArea : public QObject {
+class NotificationArea : public QObject, public Shell {
     Q_OBJECT
   public:
     using WindowProc = std::function<void(UINT msg, std::uint32_t wParam, std::uint32_t lParam)>;
@@ -43,7 +44,7 @@ class NotificationArea : public QObject {
     void RegisterWindow(HWND hWnd, WindowProc proc);
 
     // Nonzero on success. NIM_DELETE of an icon that does not exist does nothing.
-    int Shell_NotifyIconA(DWORD dwMessage, const NOTIFYICONDATA* lpData);
+    int Shell_NotifyIconA(DWORD dwMessage, const NOTIFYICONDATA* lpData) override;
 
     std::vector<Icon> icons() const;
     std::vector<std::pair<DWORD, NOTIFYICONDATA>> calls;

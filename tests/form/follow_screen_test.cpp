@@ -12,7 +12,7 @@ struct ScreenCase {
     const char* name;
     platform::RECT workArea;
     int screenPx;
-    QRect pixels; // where the palette stands at its next showing
+    runtime::fake::Rect pixels; // where the palette stands at its next showing
 };
 
 inline void PrintTo(const ScreenCase& c, std::ostream* os) {
@@ -26,11 +26,12 @@ class FollowScreen : public FormTest, public testing::WithParamInterface<ScreenC
         desktop.screenWidthTwips = c.screenPx * 15.0;
         desktop.cursor.x = c.screenPx - 1;
     }
-    void expectPlaced(const QRect& pixels) {
-        EXPECT_EQ(form->geometry(), pixels);
-        EXPECT_EQ(form->Combo1->width(), pixels.width());
-        EXPECT_EQ(form->List1->geometry(), QRect(0, form->Combo1->height(), pixels.width(),
-                                                 pixels.height() - form->Combo1->height()));
+    void expectPlaced(const runtime::fake::Rect& pixels) {
+        const int combo = runtime::fake::FakeComboBox::kHeight;
+        EXPECT_EQ(placed(), pixels);
+        EXPECT_EQ(rt.combo.place, (runtime::fake::Rect{0, 0, pixels.width, combo}));
+        EXPECT_EQ(rt.list.place,
+                  (runtime::fake::Rect{0, combo, pixels.width, pixels.height - combo}));
     }
 };
 
@@ -51,10 +52,10 @@ TEST_P(FollowScreen, AChangeWhileShownWaitsForTheNextShowing) {
     load();
     desktop.cursor.x = kIn;
     form->Timer1_Timer();
-    QRect before = form->geometry();
+    runtime::fake::Rect before = placed();
     change(c);
     form->Timer2_Timer(); // the pointer is in the new strip, still shown
-    EXPECT_EQ(form->geometry(), before);
+    EXPECT_EQ(placed(), before);
     desktop.cursor.x = 10;
     form->Timer2_Timer();
     desktop.cursor.x = c.screenPx - 1;
@@ -65,15 +66,22 @@ TEST_P(FollowScreen, AChangeWhileShownWaitsForTheNextShowing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FollowScreen,
-    testing::Values(ScreenCase{"Smaller", {0, 0, 1024, 744}, 1024, QRect(891, 18, 133, 726)},
-                    ScreenCase{"Larger", {0, 0, 1920, 1056}, 1920, QRect(1787, 18, 133, 1038)},
-                    // Two monitors side by side: the work area is the right one's share.
-                    ScreenCase{"RightMonitorShorter", {1280, 0, 2304, 600}, 2304,
-                               QRect(2171, 18, 133, 582)},
-                    ScreenCase{"RightMonitorTaller", {1280, 0, 2304, 1000}, 2304,
-                               QRect(2171, 18, 133, 982)},
-                    ScreenCase{"PanelMovedToTheTop", {0, 30, 1280, 800}, 1280,
-                               QRect(1147, 48, 133, 752)}),
+    testing::Values(
+        ScreenCase{"Smaller", {0, 0, 1024, 744}, 1024, runtime::fake::Rect{891, 18, 133, 726}},
+        ScreenCase{"Larger", {0, 0, 1920, 1056}, 1920, runtime::fake::Rect{1787, 18, 133, 1038}},
+        // Two monitors side by side: the work area is the right one's share.
+        ScreenCase{"RightMonitorShorter",
+                   {1280, 0, 2304, 600},
+                   2304,
+                   runtime::fake::Rect{2171, 18, 133, 582}},
+        ScreenCase{"RightMonitorTaller",
+                   {1280, 0, 2304, 1000},
+                   2304,
+                   runtime::fake::Rect{2171, 18, 133, 982}},
+        ScreenCase{"PanelMovedToTheTop",
+                   {0, 30, 1280, 800},
+                   1280,
+                   runtime::fake::Rect{1147, 48, 133, 752}}),
     [](const auto& info) { return info.param.name; });
 
 // An unchanged screen places nothing again: the caption, read from the window in front, could
@@ -81,11 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FormTest, AnUnchangedScreenIsNotMeasuredAgain) {
     dic("a.dic", "x\r\n");
     load();
-    QRect before = form->geometry();
+    runtime::fake::Rect before = placed();
     desktop.captionHeight = 30;
     desktop.cursor.x = kIn;
     form->Timer1_Timer();
-    EXPECT_EQ(form->geometry(), before);
+    EXPECT_EQ(placed(), before);
     std::vector<std::string> names = desktop.names();
     EXPECT_EQ(std::count(names.begin(), names.end(), "GetSystemMetrics(4)"), 0);
 }

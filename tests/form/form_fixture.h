@@ -2,14 +2,12 @@
 
 #include "app/form1.h"
 #include "platform/fake/fake_desktop.h"
+#include "runtime/fake/fake_runtime.h"
 #include "tests/support/temp_dir.h"
-#include "tray/shell_notify.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,19 +21,26 @@ using testing_support::WriteBytes;
 inline constexpr platform::HWND kEditor = 111;
 
 struct Box {
-    QString prompt;
+    std::u16string prompt;
     int buttons;
-    QString title;
+    std::u16string title;
 };
 
-// A program folder with its dictionary folder, the fake desktop, a tray that only keeps its
-// icons, and message boxes that are recorded instead of shown.
+// A program folder with its dictionary folder, the fake desktop, and the recording runtime,
+// whose message boxes are recorded instead of shown and whose shell only keeps its icons.
 class FormTest : public testing::Test {
   protected:
     FormTest() {
         desktop.foreground = kEditor;
         desktop.workArea = {0, 0, 1280, 776};
         fs::create_directory(folder());
+        rt.appPath = program.path().string();
+        rt.msgBox = [this](const std::u16string& p, int b, const std::u16string& t) {
+            boxes.push_back({p, b, t});
+            if (onBox)
+                onBox();
+            return 1;
+        };
     }
 
     fs::path folder() const { return program.path() / "顔文字辞書"; }
@@ -44,14 +49,8 @@ class FormTest : public testing::Test {
     }
 
     app::Form1& make() {
-        form = std::make_unique<app::Form1>(
-            app::Runtime{desktop, shell, program.path().string(), [this] { return instance; },
-                         [this](const QString& p, int b, const QString& t) {
-                             boxes.push_back({p, b, t});
-                             if (onBox)
-                                 onBox();
-                             return 1;
-                         }});
+        rt.prevInstance = instance;
+        form = std::make_unique<app::Form1>(rt, desktop);
         desktop.probe = [this] { return state(); };
         return *form;
     }
@@ -64,7 +63,7 @@ class FormTest : public testing::Test {
 
     // The palette's state, as the flags and the visibility give it.
     std::string state() const {
-        bool t1 = form->Timer1.Enabled(), t2 = form->Timer2.Enabled(), shown = form->isVisible();
+        bool t1 = rt.timer1.enabled, t2 = rt.timer2.enabled, shown = rt.form.visible;
         if (t1 && t2 && !shown)
             return "waiting";
         if (!t1 && t2 && shown)
@@ -78,36 +77,34 @@ class FormTest : public testing::Test {
     }
 
     void enter(const std::string& s) {
-        if (s == "waiting") {
-            form->Timer1.SetEnabled(true), form->Timer2.SetEnabled(true), form->hide();
-        } else if (s == "shown") {
-            form->Timer1.SetEnabled(false), form->Timer2.SetEnabled(true), form->show();
-        } else if (s == "dismissed") {
-            form->Timer1.SetEnabled(false), form->Timer2.SetEnabled(true), form->hide();
-        } else if (s == "paused") {
-            form->Timer1.SetEnabled(false), form->Timer2.SetEnabled(false), form->hide();
-        }
+        auto set = [this](bool t1, bool t2, bool shown) {
+            rt.timer1.SetEnabled(t1);
+            rt.timer2.SetEnabled(t2);
+            rt.form.visible = shown;
+        };
+        if (s == "waiting")
+            set(true, true, false);
+        else if (s == "shown")
+            set(false, true, true);
+        else if (s == "dismissed")
+            set(false, true, false);
+        else if (s == "paused")
+            set(false, false, false);
         ASSERT_EQ(state(), s);
     }
 
-    std::vector<QString> items() const {
-        std::vector<QString> v;
-        for (int i = 0; i < form->List1->count(); ++i)
-            v.push_back(form->List1->ItemText(i));
-        return v;
-    }
+    const std::vector<std::u16string>& items() const { return rt.list.items; }
+    runtime::fake::Rect placed() const { return rt.form.place; }
 
-    std::string hwnd() const { return std::to_string(form->hWnd()); }
-    std::string topMost(int insertAfter) const {
-        return "SetWindowPos(" + hwnd() + "," + std::to_string(insertAfter) + ",0,0,0,0,0x43)";
-    }
+    std::string hwnd() const { return std::to_string(rt.form.window); }
 
     // x inside and outside the edge strip on the fake's 1280-pixel screen at 15 twips a pixel.
     static constexpr int kIn = 1200, kOut = 500;
 
     testing_support::TempDir program;
     platform::FakeDesktop desktop;
-    tray::NotificationArea shell{false};
+    runtime::fake::FakeRuntime rt;
+    tray::FakeShell& shell = rt.shell;
     platform::InstanceCheck instance;
     std::vector<Box> boxes;
     std::function<void()> onBox;

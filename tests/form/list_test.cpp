@@ -1,7 +1,5 @@
+#include "dictionary/names.h"
 #include "tests/form/form_fixture.h"
-
-#include <QLineEdit>
-#include <QTest>
 
 namespace form_test {
 namespace {
@@ -10,11 +8,11 @@ TEST_F(FormTest, LeftClickPastesTheSelectedEntry) {
     dic("a.dic", "(^^)\r\n(\x81\x45\x83\xD6\x81\x45)\r\n"); // (・ω・)
     load();
     enter("shown");
-    form->List1->setCurrentRow(1);
-    form->List1_MouseUp(1, 0, 3, 3);
+    rt.list.SetListIndex(1);
+    rt.list.MouseUp(1, 0, 3, 3);
     EXPECT_EQ(desktop.clipboard, u"(・ω・)");
     EXPECT_EQ(desktop.foreground, kEditor);
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(rt.form.visible);
 }
 
 TEST_F(FormTest, LeftClickWithNothingSelectedPastesTheEmptyText) {
@@ -36,26 +34,16 @@ TEST_F(FormTest, RightClickLeavesTheClipboardAlone) {
     load();
     desktop.clipboard = u"before";
     enter("shown");
-    form->List1->setCurrentRow(0);
+    rt.list.SetListIndex(0);
     form->List1_MouseUp(2, 0, 3, 3);
     EXPECT_EQ(desktop.clipboard, u"before");
 }
 
-TEST_F(FormTest, ARealMouseReleaseOnTheListIsTheClickEvent) {
-    dic("a.dic", "x\r\ny\r\n");
-    load();
-    enter("shown");
-    QRect row = form->List1->visualItemRect(form->List1->item(1));
-    QTest::mouseClick(form->List1->viewport(), Qt::LeftButton, {}, row.center());
-    EXPECT_EQ(desktop.clipboard, u"y");
-    EXPECT_EQ(state(), "dismissed");
-}
-
 struct DropCase {
     const char* name;
-    std::string before; // the chooser's file; "<none>" for none
-    QString chooser;    // typed into the chooser; empty keeps a.dic
-    app::DroppedData data;
+    std::string before;  // the chooser's file; "<none>" for none
+    std::string chooser; // typed into the chooser; empty keeps a.dic
+    runtime::DataObject data;
     std::string after; // the chooser's file afterwards
     bool added;
 };
@@ -72,17 +60,17 @@ TEST_P(Drops, FileAndListAgreeAfterEveryDrop) {
     load();
     enter("shown");
     std::string file = "a.dic";
-    if (!d.chooser.isEmpty()) {
-        form->Combo1->setEditText(d.chooser);
-        file = d.chooser.toStdString();
+    if (!d.chooser.empty()) {
+        rt.combo.SetText(dictionary::FromUtf8(d.chooser).value());
+        file = d.chooser;
     }
     bool plainName = file.find('/') == std::string::npos && file != ".." && file != ".";
     if (plainName && d.before != "<none>")
         dic(file, d.before);
-    std::vector<QString> listBefore = items();
-    form->List1_OLEDragDrop(d.data);
+    std::vector<std::u16string> listBefore = items();
+    rt.list.OLEDragDrop(d.data);
 
-    std::vector<QString> expected = listBefore;
+    std::vector<std::u16string> expected = listBefore;
     if (d.added)
         expected.push_back(d.data.text);
     EXPECT_EQ(items(), expected);
@@ -97,17 +85,16 @@ TEST_P(Drops, FileAndListAgreeAfterEveryDrop) {
         return;
     }
     ASSERT_GE(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].prompt,
-              QStringLiteral("『") + d.data.text + QStringLiteral("』 を辞書に追加しますか？"));
+    EXPECT_EQ(boxes[0].prompt, u"『" + d.data.text + u"』 を辞書に追加しますか？");
     EXPECT_EQ(boxes[0].buttons, 0x20);
-    EXPECT_EQ(boxes[0].title, QStringLiteral("顔文字もこりえ"));
+    EXPECT_EQ(boxes[0].title, u"顔文字もこりえ");
     if (d.added) {
         EXPECT_EQ(boxes.size(), 1u);
     } else {
         ASSERT_EQ(boxes.size(), 2u);
         EXPECT_EQ(boxes[1].buttons, 0x30);
-        EXPECT_EQ(boxes[1].title, QStringLiteral("顔文字もこりえ"));
-        EXPECT_TRUE(boxes[1].prompt.contains(QStringLiteral("何も追加していません")));
+        EXPECT_EQ(boxes[1].title, u"顔文字もこりえ");
+        EXPECT_NE(boxes[1].prompt.find(u"何も追加していません"), std::u16string::npos);
     }
     EXPECT_EQ(state(), "shown");
 }
@@ -115,27 +102,27 @@ TEST_P(Drops, FileAndListAgreeAfterEveryDrop) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Drops,
     testing::Values(
-        DropCase{"PlainText", "x\r\n", "", {true, "(^_^)v"}, "x\r\n(^_^)v\r\n", true},
-        DropCase{"EmptyText", "x\r\n", "", {true, ""}, "x\r\n\r\n", true},
-        DropCase{"TextWithLineEnds", "x\r\n", "", {true, "a\r\nb"}, "x\r\na\r\nb\r\n", true},
-        DropCase{"OwnEntryDroppedBack", "x\r\n", "", {true, "x"}, "x\r\nx\r\n", true},
-        DropCase{"OpenLastLineIsClosedFirst", "x", "", {true, "z"}, "x\r\nz\r\n", true},
+        DropCase{"PlainText", "x\r\n", "", {true, u"(^_^)v"}, "x\r\n(^_^)v\r\n", true},
+        DropCase{"EmptyText", "x\r\n", "", {true, u""}, "x\r\n\r\n", true},
+        DropCase{"TextWithLineEnds", "x\r\n", "", {true, u"a\r\nb"}, "x\r\na\r\nb\r\n", true},
+        DropCase{"OwnEntryDroppedBack", "x\r\n", "", {true, u"x"}, "x\r\nx\r\n", true},
+        DropCase{"OpenLastLineIsClosedFirst", "x", "", {true, u"z"}, "x\r\nz\r\n", true},
         DropCase{"TypedNameCreatesTheFile",
                  "<none>",
                  "新しい.dic",
-                 {true, "(・∀・)"},
+                 {true, u"(・∀・)"},
                  "(\x81\x45\x81\xCD\x81\x45)\r\n",
                  true},
         DropCase{"TrickyCharactersExactly",
                  "",
                  "",
-                 {true, "～＼∥－①ｶﾞ\\"},
+                 {true, u"～＼∥－①ｶﾞ\\"},
                  "\x81\x60\x81\x5F\x81\x61\x81\x7C\x87\x40\xB6\xDE\\\r\n",
                  true},
-        DropCase{"RefusedCharacter", "x\r\n", "", {true, "(\u02D8\u03C9\u02D8)"}, "x\r\n", false},
-        DropCase{"RefusedEmoji", "x\r\n", "", {true, "\U0001F600"}, "x\r\n", false},
-        DropCase{"RefusedNameWithSlash", "<none>", "../escape.dic", {true, "z"}, "<none>", false},
-        DropCase{"NoText", "x\r\n", "", {false, ""}, "x\r\n", false}),
+        DropCase{"RefusedCharacter", "x\r\n", "", {true, u"(\u02D8\u03C9\u02D8)"}, "x\r\n", false},
+        DropCase{"RefusedEmoji", "x\r\n", "", {true, u"\U0001F600"}, "x\r\n", false},
+        DropCase{"RefusedNameWithSlash", "<none>", "../escape.dic", {true, u"z"}, "<none>", false},
+        DropCase{"NoText", "x\r\n", "", {false, u""}, "x\r\n", false}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(FormTest, RefusedNamesTouchNothingOutsideTheFolder) {
@@ -143,11 +130,11 @@ TEST_F(FormTest, RefusedNamesTouchNothingOutsideTheFolder) {
     load();
     for (const char* name : {"", "..", ".", "../escape.dic", "sub/x.dic", "a\\b.dic"}) {
         boxes.clear();
-        form->Combo1->setEditText(QString::fromUtf8(name));
-        form->List1_OLEDragDrop({true, "z"});
+        rt.combo.SetText(dictionary::FromUtf8(name).value());
+        form->List1_OLEDragDrop({true, u"z"});
         EXPECT_EQ(boxes.size(), 2u) << name;
     }
-    EXPECT_EQ(items(), std::vector<QString>{"x"});
+    EXPECT_EQ(items(), std::vector<std::u16string>{u"x"});
     EXPECT_FALSE(fs::exists(program.path() / "escape.dic"));
     std::vector<std::string> files;
     for (const auto& e : fs::directory_iterator(folder()))
@@ -160,31 +147,28 @@ TEST_F(FormTest, FailedWritesAreReportedAndAddNothing) {
     dic("a.dic", "x\r\n");
     fs::create_directory(folder() / "d.dic");
     load();
-    form->Combo1->setEditText("d.dic");
-    form->List1_OLEDragDrop({true, "z"});
+    rt.combo.SetText(u"d.dic");
+    form->List1_OLEDragDrop({true, u"z"});
     EXPECT_EQ(boxes.size(), 2u);
-    form->Combo1->setEditText("a.dic");
+    rt.combo.SetText(u"a.dic");
     fs::remove_all(folder());
     boxes.clear();
-    form->List1_OLEDragDrop({true, "z"});
+    form->List1_OLEDragDrop({true, u"z"});
     EXPECT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(items(), std::vector<QString>{"x"});
+    EXPECT_EQ(items(), std::vector<std::u16string>{u"x"});
 }
 
 TEST_F(FormTest, ChoosingADictionaryReloadsTheListFromItsFile) {
     dic("a.dic", "a1\r\n");
     dic("b.dic", "b1\r\nb2\r\n");
     load();
-    form->Combo1->setCurrentIndex(1);
-    form->Combo1_Click();
-    EXPECT_EQ(items(), (std::vector<QString>{"b1", "b2"}));
-    form->List1_OLEDragDrop({true, "b3"});
-    form->Combo1->setCurrentIndex(0);
-    form->Combo1_Click();
-    form->Combo1->setCurrentIndex(1);
-    form->Combo1_Click();
-    EXPECT_EQ(items(), (std::vector<QString>{"b1", "b2", "b3"}));
-    EXPECT_EQ(form->DicName, "a.dic");
+    rt.combo.Choose(1);
+    EXPECT_EQ(items(), (std::vector<std::u16string>{u"b1", u"b2"}));
+    form->List1_OLEDragDrop({true, u"b3"});
+    rt.combo.Choose(0);
+    rt.combo.Choose(1);
+    EXPECT_EQ(items(), (std::vector<std::u16string>{u"b1", u"b2", u"b3"}));
+    EXPECT_EQ(form->DicName, u"a.dic");
 }
 
 TEST_F(FormTest, ADictionaryThatCannotBeReadLeavesTheListEmptyAndSaysSo) {
@@ -192,26 +176,11 @@ TEST_F(FormTest, ADictionaryThatCannotBeReadLeavesTheListEmptyAndSaysSo) {
     dic("b.dic", "b1\r\n");
     load();
     fs::remove(folder() / "b.dic");
-    form->Combo1->setCurrentIndex(1);
-    form->Combo1_Click();
+    rt.combo.Choose(1);
     EXPECT_TRUE(items().empty());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].buttons, 0x30);
     EXPECT_FALSE(form->Unloaded());
-}
-
-TEST_F(FormTest, ArrowKeysChooseButTypingAndEnterDoNot) {
-    dic("a.dic", "a1\r\n");
-    dic("b.dic", "b1\r\n");
-    load();
-    QTest::keyClick(form->Combo1, Qt::Key_Down);
-    EXPECT_EQ(items(), std::vector<QString>{"b1"});
-    form->Combo1->lineEdit()->clear();
-    QTest::keyClicks(form->Combo1->lineEdit(), "a.dic");
-    QTest::keyClick(form->Combo1->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(items(), std::vector<QString>{"b1"});
-    EXPECT_EQ(form->Combo1->count(), 2);
-    EXPECT_EQ(form->Combo1->currentText(), "a.dic");
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 namespace form_test {
 namespace {
 
-const QString kFailure = QStringLiteral("フォーム初期化エラーのため終了します");
+const std::u16string kFailure = u"フォーム初期化エラーのため終了します";
 
 TEST_F(FormTest, LoadCallsTheDesktopInOrderAndEndsWaitingWithTheFocusHandedBack) {
     dic("a.dic", "x\r\n");
@@ -19,14 +19,16 @@ TEST_F(FormTest, LoadCallsTheDesktopInOrderAndEndsWaitingWithTheFocusHandedBack)
               0u);                 // the icon comes after the earlier-copy check
     EXPECT_EQ(trayCallsAtSpi, 1u); // and before the work area is read
     ASSERT_EQ(shell.icons().size(), 1u);
-    EXPECT_EQ(shell.icons()[0].tip, QStringLiteral("顔文字もこりえ動作中"));
-    EXPECT_EQ(shell.icons()[0].icon, form->Picture1.hIcon);
-    EXPECT_EQ(shell.icons()[0].owner, form->hWnd());
+    EXPECT_EQ(shell.icons()[0].tip, u"顔文字もこりえ動作中");
+    EXPECT_EQ(shell.icons()[0].icon, form->Picture1.Picture);
+    EXPECT_EQ(shell.icons()[0].owner, rt.form.window);
     EXPECT_EQ(form->lngWindowHandleForeground, kEditor);
     EXPECT_FALSE(form->Unloaded());
     EXPECT_TRUE(boxes.empty());
     desktop.probe = [this] { return state(); };
     EXPECT_EQ(state(), "waiting");
+    // Placed once, the chooser brought to the front, hidden at the end; nothing shown.
+    EXPECT_EQ(rt.log, (std::vector<std::string>{"Move(1147,18,133,758)", "Combo1.ZOrder", "Hide"}));
 }
 
 struct GeometryCase {
@@ -35,7 +37,7 @@ struct GeometryCase {
     platform::RECT workArea;
     int caption;
     float height, width, left, top; // twips
-    QRect pixels;
+    runtime::fake::Rect pixels;
 };
 
 inline void PrintTo(const GeometryCase& c, std::ostream* os) {
@@ -57,11 +59,11 @@ TEST_P(LoadGeometry, PaletteFillsTheWorkAreaBelowOneCaptionAtTheRightEdge) {
     EXPECT_FLOAT_EQ(form->Width, g.width);
     EXPECT_FLOAT_EQ(form->Left, g.left);
     EXPECT_FLOAT_EQ(form->Top, g.top);
-    EXPECT_EQ(form->geometry(), g.pixels);
-    EXPECT_EQ(form->Combo1->geometry().topLeft(), QPoint(0, 0));
-    EXPECT_EQ(form->Combo1->width(), g.pixels.width());
-    EXPECT_EQ(form->List1->geometry(), QRect(0, form->Combo1->height(), g.pixels.width(),
-                                             g.pixels.height() - form->Combo1->height()));
+    EXPECT_EQ(placed(), g.pixels);
+    const int combo = runtime::fake::FakeComboBox::kHeight;
+    EXPECT_EQ(rt.combo.place, (runtime::fake::Rect{0, 0, g.pixels.width, combo}));
+    EXPECT_EQ(rt.list.place,
+              (runtime::fake::Rect{0, combo, g.pixels.width, g.pixels.height - combo}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LoadGeometry,
@@ -73,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LoadGeometry,
                                                       2000,
                                                       1280 * 15 - 2000.f,
                                                       270,
-                                                      QRect(1147, 18, 133, 758)},
+                                                      runtime::fake::Rect{1147, 18, 133, 758}},
                                          GeometryCase{"TaskBarAtTheTop",
                                                       15,
                                                       {0, 30, 1280, 800},
@@ -82,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LoadGeometry,
                                                       2000,
                                                       1280 * 15 - 2000.f,
                                                       720,
-                                                      QRect(1147, 48, 133, 752)},
+                                                      runtime::fake::Rect{1147, 48, 133, 752}},
                                          GeometryCase{"TaskBarAtTheRight",
                                                       15,
                                                       {0, 0, 1200, 800},
@@ -91,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LoadGeometry,
                                                       2000,
                                                       1280 * 15 - 2000.f,
                                                       270,
-                                                      QRect(1147, 18, 133, 782)},
+                                                      runtime::fake::Rect{1147, 18, 133, 782}},
                                          GeometryCase{"f13_09",
                                                       13.09,
                                                       {0, 0, 1280, 776},
@@ -100,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LoadGeometry,
                                                       2000,
                                                       float(1280 * 13.09) - 2000.f,
                                                       18 * 13.f,
-                                                      QRect(1127, 18, 153, 758)},
+                                                      runtime::fake::Rect{1127, 18, 153, 758}},
                                          GeometryCase{"f9_6",
                                                       9.6,
                                                       {0, 0, 1280, 776},
@@ -109,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LoadGeometry,
                                                       2000,
                                                       float(1280 * 9.6) - 2000.f,
                                                       180,
-                                                      QRect(1072, 18, 208, 758)}),
+                                                      runtime::fake::Rect{1072, 18, 208, 758}}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(FormTest, AnEarlierCopyEndsTheNewOneWithoutATrace) {
@@ -120,7 +122,8 @@ TEST_F(FormTest, AnEarlierCopyEndsTheNewOneWithoutATrace) {
     EXPECT_EQ(form->ExitCode(), 0);
     EXPECT_TRUE(shell.calls.empty());
     EXPECT_TRUE(boxes.empty());
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(rt.form.visible);
+    EXPECT_EQ(rt.form.unloads, 1);
     EXPECT_EQ(desktop.names(), std::vector<std::string>{"GetForegroundWindow"});
 }
 
@@ -158,7 +161,7 @@ TEST_P(LoadFailure, ReportsOnceRemovesTheIconAndEnds) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].prompt, kFailure);
     EXPECT_EQ(boxes[0].buttons, 0x10);
-    EXPECT_EQ(boxes[0].title, QStringLiteral("顔文字"));
+    EXPECT_EQ(boxes[0].title, u"顔文字");
     EXPECT_TRUE(shell.icons().empty());
     ASSERT_FALSE(shell.calls.empty());
     EXPECT_EQ(shell.calls.back().first, tray::NIM_DELETE);
@@ -166,6 +169,7 @@ TEST_P(LoadFailure, ReportsOnceRemovesTheIconAndEnds) {
     EXPECT_NE(form->ExitCode(), 0);
     EXPECT_FALSE(form->Timer1.Enabled());
     EXPECT_FALSE(form->Timer2.Enabled());
+    EXPECT_EQ(rt.form.unloads, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LoadFailure,
@@ -191,12 +195,12 @@ TEST_F(FormTest, ChooserListsTheDictionariesInOrderAndTheFirstIsLoaded) {
     dic("a.dic", "a1\r\na2");
     dic("readme.txt", "r\r\n");
     load();
-    ASSERT_EQ(form->Combo1->count(), 2);
-    EXPECT_EQ(form->Combo1->itemText(0), "a.dic");
-    EXPECT_EQ(form->Combo1->itemText(1), "b.dic");
-    EXPECT_EQ(form->Combo1->currentText(), "a.dic");
-    EXPECT_EQ(form->DicName, "a.dic");
-    EXPECT_EQ(items(), (std::vector<QString>{"a1", "a2"}));
+    ASSERT_EQ(form->Combo1.ListCount(), 2);
+    EXPECT_EQ(form->Combo1.List(0), u"a.dic");
+    EXPECT_EQ(form->Combo1.List(1), u"b.dic");
+    EXPECT_EQ(form->Combo1.Text(), u"a.dic");
+    EXPECT_EQ(form->DicName, u"a.dic");
+    EXPECT_EQ(items(), (std::vector<std::u16string>{u"a1", u"a2"}));
     EXPECT_EQ(form->File1, (std::vector<std::string>{"a.dic", "b.dic", "readme.txt"}));
 }
 
@@ -211,9 +215,9 @@ TEST_F(FormTest, AnEmptyFirstDictionaryLoadsAnEmptyList) {
 TEST_F(FormTest, WithoutDictionariesTheChooserKeepsItsInitialText) {
     dic("Combo1", "c\r\n"); // the start-up read then finds this file
     load();
-    EXPECT_EQ(form->Combo1->count(), 0);
-    EXPECT_EQ(form->DicName, "Combo1");
-    EXPECT_EQ(items(), std::vector<QString>{"c"});
+    EXPECT_EQ(form->Combo1.ListCount(), 0);
+    EXPECT_EQ(form->DicName, u"Combo1");
+    EXPECT_EQ(items(), std::vector<std::u16string>{u"c"});
 }
 
 } // namespace
@@ -230,21 +234,19 @@ TEST_F(FormTest, AShiftJisNamedDictionaryIsUsedByItsOwnBytes) {
     dic("基本.dic", "u\r\n");
     load();
     ASSERT_FALSE(form->Unloaded());
-    ASSERT_EQ(form->Combo1->count(), 2);
-    EXPECT_EQ(form->Combo1->itemText(0), QStringLiteral("動物.dic"));
-    EXPECT_EQ(form->Combo1->itemText(1), QStringLiteral("基本.dic"));
-    EXPECT_EQ(items(), std::vector<QString>{"s"});
-    form->List1_OLEDragDrop({true, "t"});
+    ASSERT_EQ(form->Combo1.ListCount(), 2);
+    EXPECT_EQ(form->Combo1.List(0), u"動物.dic");
+    EXPECT_EQ(form->Combo1.List(1), u"基本.dic");
+    EXPECT_EQ(items(), std::vector<std::u16string>{u"s"});
+    form->List1_OLEDragDrop({true, u"t"});
     EXPECT_EQ(ReadBytes(folder() / sjis), "s\r\nt\r\n");
-    form->Combo1->setCurrentIndex(1);
-    form->Combo1_Click();
-    EXPECT_EQ(items(), std::vector<QString>{"u"});
-    form->Combo1->setCurrentIndex(0);
-    form->Combo1_Click();
-    EXPECT_EQ(items(), (std::vector<QString>{"s", "t"}));
+    rt.combo.Choose(1);
+    EXPECT_EQ(items(), std::vector<std::u16string>{u"u"});
+    rt.combo.Choose(0);
+    EXPECT_EQ(items(), (std::vector<std::u16string>{u"s", u"t"}));
     // A typed name still makes a UTF-8 one.
-    form->Combo1->setEditText(QStringLiteral("新.dic"));
-    form->List1_OLEDragDrop({true, "n"});
+    rt.combo.SetText(u"新.dic");
+    form->List1_OLEDragDrop({true, u"n"});
     EXPECT_EQ(ReadBytes(folder() / "新.dic"), "n\r\n");
 }
 

@@ -1,16 +1,7 @@
 #include "tests/form/form_fixture.h"
 
-#include <QElapsedTimer>
-
 namespace form_test {
 namespace {
-
-void runLoop(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-}
 
 bool anyTick(const std::vector<std::string>& calls) {
     for (const std::string& c : calls)
@@ -31,15 +22,16 @@ TEST_F(FormTest, NoTickRunsWhileAQuestionWaits) {
     bool shownDuringBox = false;
     onBox = [&] {
         desktop.clear();
-        runLoop(150);
+        rt.timer1.Fire();
+        rt.timer2.Fire();
         duringBox = desktop.names();
-        shownDuringBox = form->isVisible();
+        shownDuringBox = rt.form.visible;
     };
-    form->List1_OLEDragDrop({true, QStringLiteral("y")});
+    form->List1_OLEDragDrop({true, u"y"});
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_FALSE(anyTick(duringBox));
     EXPECT_TRUE(shownDuringBox);
-    runLoop(50);
+    rt.timer2.Fire();
     EXPECT_EQ(state(), "waiting");
 }
 
@@ -50,9 +42,10 @@ TEST_F(FormTest, NoTickRunsWhileTheStartupFailureIsShown) {
     bool shownDuringBox = true;
     onBox = [&] {
         desktop.clear();
-        runLoop(250);
+        rt.timer1.Fire();
+        rt.timer2.Fire();
         duringBox = desktop.names();
-        shownDuringBox = form->isVisible();
+        shownDuringBox = rt.form.visible;
     };
     make().Form_Load();
     ASSERT_EQ(boxes.size(), 1u);

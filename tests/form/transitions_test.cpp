@@ -1,8 +1,5 @@
 #include "tests/form/form_fixture.h"
 
-#include <QElapsedTimer>
-#include <QThread>
-
 namespace form_test {
 namespace {
 
@@ -65,10 +62,10 @@ class Transitions : public FormTest, public testing::WithParamInterface<Transiti
             form->Form_MouseMove(0, 0, 514, 0);
             break;
         case Cause::Drop:
-            form->List1_OLEDragDrop({true, "(new)"});
+            form->List1_OLEDragDrop({true, u"(new)"});
             break;
         case Cause::Choose:
-            form->Combo1_Click();
+            rt.combo.Choose(0);
             break;
         }
     }
@@ -191,7 +188,7 @@ TEST_F(FormTest, ThePaletteIsNeverItsOwnPasteTargetButNoWindowIsRecorded) {
     dic("a.dic", "");
     load();
     desktop.cursor.x = kIn;
-    desktop.foreground = form->hWnd();
+    desktop.foreground = rt.form.window;
     form->Timer2_Timer();
     EXPECT_EQ(form->lngWindowHandleForeground, kEditor);
     desktop.foreground = 0;
@@ -208,7 +205,7 @@ TEST_F(FormTest, TheFirstTimer1TickAfterLeavingHandsTheFocusBack) {
     load();
     desktop.cursor.x = kIn;
     form->Timer1_Timer();
-    desktop.foreground = form->hWnd();
+    desktop.foreground = rt.form.window;
     form->Timer2_Timer();
     desktop.cursor.x = kOut;
     form->Timer2_Timer();
@@ -236,51 +233,27 @@ TEST_F(FormTest, AfterAPasteThePaletteStaysAwayWhileThePointerStaysInTheStrip) {
     EXPECT_EQ(state(), "shown");
 }
 
+// Timer2 switches Timer1 on at every tick outside the strip; only the first after a showing
+// or a click starts a fresh period, the others leave the running one alone.
 TEST_F(FormTest, SwitchingOnARunningTimerKeepsItsPeriod) {
-    dic("a.dic", "");
+    dic("a.dic", "x\r\n");
     load();
-    app::FormTimer& t = form->Timer1;
-    t.SetEnabled(false);
-    t.SetEnabled(true); // from off: a fresh period
-    EXPECT_GT(t.RemainingTime(), 80);
-    QThread::msleep(50);
-    t.SetEnabled(true); // on already: the period runs on
-    EXPECT_LE(t.RemainingTime(), 60);
+    EXPECT_EQ(form->Timer1.Interval(), 100);
     EXPECT_EQ(form->Timer2.Interval(), 1);
-    EXPECT_EQ(t.Interval(), 100);
-}
-
-} // namespace
-} // namespace form_test
-
-namespace form_test {
-namespace {
-
-void spin(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-}
-
-// The 1 ms period runs on its own kernel timer: it ticks, and switched off it ticks no more,
-// not even a tick that had already fallen due.
-TEST(FormTimer, AShortPeriodTicksAndStopsAtOnce) {
-    int ticks = 0;
-    app::FormTimer t(1, [&] { ++ticks; });
-    spin(20);
-    EXPECT_EQ(ticks, 0); // off until switched on
-    t.SetEnabled(true);
-    spin(50);
-    EXPECT_GT(ticks, 5);
-    QThread::msleep(5); // an expiry falls due while nothing runs
-    t.SetEnabled(false);
-    int atOff = ticks;
-    spin(30);
-    EXPECT_EQ(ticks, atOff);
-    t.SetEnabled(true);
-    spin(30);
-    EXPECT_GT(ticks, atOff);
+    int periods = rt.timer1.periodsStarted;
+    desktop.cursor.x = kOut;
+    for (int i = 0; i < 5; ++i)
+        rt.timer2.Fire();
+    EXPECT_EQ(rt.timer1.periodsStarted, periods);
+    desktop.cursor.x = kIn;
+    rt.timer1.Fire(); // shown
+    rt.list.SetListIndex(0);
+    form->List1_MouseUp(1, 0, 1, 1); // dismissed
+    desktop.cursor.x = kOut;
+    rt.timer2.Fire();
+    rt.timer2.Fire();
+    EXPECT_EQ(rt.timer1.periodsStarted, periods + 1);
+    EXPECT_EQ(state(), "waiting");
 }
 
 } // namespace

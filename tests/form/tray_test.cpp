@@ -1,22 +1,10 @@
 #include "tests/form/form_fixture.h"
 
-#include <QDBusAbstractAdaptor>
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusObjectPath>
-#include <QDBusPendingCall>
-#include <QDeadlineTimer>
-#include <QMutex>
-#include <QProcess>
-#include <QThread>
-
 namespace form_test {
 namespace {
 
-const QString kRunning = QStringLiteral("顔文字もこりえ動作中");
-const QString kPaused = QStringLiteral("顔文字もこりえ一時停止中");
+const std::u16string kRunning = u"顔文字もこりえ動作中";
+const std::u16string kPaused = u"顔文字もこりえ一時停止中";
 
 struct PauseCase {
     const char* from;
@@ -43,7 +31,7 @@ TEST_P(PauseResume, LeftReleaseOnTheIcon) {
     EXPECT_EQ(shell.calls[1].first, tray::NIM_ADD);
     ASSERT_EQ(shell.icons().size(), 1u);
     EXPECT_EQ(shell.icons()[0].tip, c.paused ? kPaused : kRunning);
-    EXPECT_EQ(shell.icons()[0].icon, c.paused ? form->Picture2.hIcon : form->Picture1.hIcon);
+    EXPECT_EQ(shell.icons()[0].icon, c.paused ? form->Picture2.Picture : form->Picture1.Picture);
     EXPECT_EQ(shell.icons()[0].callback, 0x200u);
 }
 
@@ -70,20 +58,6 @@ TEST_F(FormTest, OtherNumbersAndPointerMotionChangeNothing) {
     EXPECT_EQ(state(), "paused");
 }
 
-// The tray reports a double click as a release and then the double click itself.
-TEST_F(FormTest, ADoubleClickTogglesOnceForEachLeftRelease) {
-    dic("a.dic", "");
-    load();
-    shell.activate(form->hWnd(), 0, QSystemTrayIcon::Trigger);
-    shell.activate(form->hWnd(), 0, QSystemTrayIcon::DoubleClick);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(state(), "paused");
-    shell.activate(form->hWnd(), 0, QSystemTrayIcon::Trigger);
-    shell.activate(form->hWnd(), 0, QSystemTrayIcon::MiddleClick);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(state(), "waiting");
-}
-
 class Exit : public FormTest, public testing::WithParamInterface<const char*> {};
 
 TEST_P(Exit, RightReleaseGivesNoticeRemovesTheIconAndEndsOnce) {
@@ -99,438 +73,31 @@ TEST_P(Exit, RightReleaseGivesNoticeRemovesTheIconAndEndsOnce) {
     shell.calls.clear();
     form->Form_MouseMove(0, 0, 517, 0);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].prompt, QStringLiteral("終了します"));
+    EXPECT_EQ(boxes[0].prompt, u"終了します");
     EXPECT_EQ(boxes[0].buttons, 0);
-    EXPECT_EQ(boxes[0].title, QStringLiteral("顔文字もこりえ"));
+    EXPECT_EQ(boxes[0].title, u"顔文字もこりえ");
     ASSERT_EQ(shell.calls.size(), 1u);
     EXPECT_EQ(shell.calls[0].first, tray::NIM_DELETE);
     EXPECT_TRUE(shell.icons().empty());
     EXPECT_TRUE(form->Unloaded());
     EXPECT_EQ(form->ExitCode(), 0);
+    EXPECT_EQ(rt.form.unloads, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, Exit, testing::Values("waiting", "shown", "dismissed", "paused"),
                          [](const auto& info) { return std::string(info.param); });
 
-TEST_F(FormTest, TheShellPostsClicksToTheFormAsTheirMessageNumbers) {
+// The form's own MouseMove event, raised by the runtime for the icon's messages and for the
+// pointer over the palette, is Form_MouseMove.
+TEST_F(FormTest, TheFormsMouseMoveEventIsTheTrayCommand) {
     dic("a.dic", "");
     load();
-    shell.activate(form->hWnd(), 0, QSystemTrayIcon::Trigger);
-    EXPECT_EQ(state(), "waiting"); // posted, not yet delivered
-    QCoreApplication::processEvents();
+    rt.form.MouseMove(0, 0, 514, 0);
     EXPECT_EQ(state(), "paused");
-    shell.activate(form->hWnd(), 0, QSystemTrayIcon::Context);
-    QCoreApplication::processEvents();
+    rt.form.MouseMove(0, 0, 517, 0);
     EXPECT_TRUE(form->Unloaded());
-}
-
-// The tray over StatusNotifierItem: a session bus of the test's own, with a watcher on it that
-// answers from a thread of its own, as a panel's does, and the test acting as the host.
-
-// dbus-daemon started for the test and stopped by its pid.
-class PrivateBus {
-  public:
-    PrivateBus() {
-        daemon_.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                       QStringLiteral("--print-address")});
-        if (!daemon_.waitForStarted(5000))
-            return;
-        while (!daemon_.canReadLine() && daemon_.waitForReadyRead(5000)) {
-        }
-        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-    }
-    ~PrivateBus() {
-        daemon_.terminate();
-        daemon_.waitForFinished(5000);
-    }
-    const QString& address() const { return address_; }
-
-  private:
-    QProcess daemon_;
-    QString address_;
-};
-
-class WatcherAdaptor : public QDBusAbstractAdaptor {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
-    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ IsStatusNotifierHostRegistered)
-    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ Registrations)
-    Q_PROPERTY(int ProtocolVersion READ ProtocolVersion)
-  public:
-    explicit WatcherAdaptor(QObject* object) : QDBusAbstractAdaptor(object) {}
-    bool IsStatusNotifierHostRegistered() const { return true; }
-    int ProtocolVersion() const { return 0; }
-    QStringList Registrations() const {
-        QMutexLocker lock(&mutex_);
-        return registrations_;
-    }
-
-  public slots:
-    void RegisterStatusNotifierItem(const QString& service) {
-        QMutexLocker lock(&mutex_);
-        registrations_.append(service);
-    }
-    void RegisterStatusNotifierHost(const QString&) {}
-
-  private:
-    mutable QMutex mutex_;
-    QStringList registrations_;
-};
-
-// The host's side of the bus: the watcher, and calls on the items as a panel makes them.
-class Host : public QObject {
-    Q_OBJECT
-  public:
-    Host(const QString& address, const QString& name, bool watcher)
-        : bus_(QDBusConnection::connectToBus(address, name)) {
-        if (!watcher)
-            return;
-        watcherObject_ = new QObject;
-        adaptor_ = new WatcherAdaptor(watcherObject_);
-        watcherObject_->moveToThread(&thread_);
-        thread_.start();
-        bus_.registerObject(QStringLiteral("/StatusNotifierWatcher"), watcherObject_,
-                            QDBusConnection::ExportAdaptors);
-        StartWatcher();
-    }
-    ~Host() override {
-        QDBusConnection::disconnectFromBus(bus_.name());
-        if (watcherObject_) // in its own thread, where its adaptor relays its signals
-            QMetaObject::invokeMethod(
-                watcherObject_, [o = watcherObject_] { delete o; }, Qt::BlockingQueuedConnection);
-        thread_.quit();
-        thread_.wait();
-    }
-
-    void StartWatcher() { bus_.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")); }
-    void StopWatcher() { bus_.unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher")); }
-    QStringList Registrations() const { return adaptor_->Registrations(); }
-    bool Owned(const QString& service) const {
-        return bus_.interface()->isServiceRegistered(service);
-    }
-    QStringList ItemNames() const {
-        return bus_.interface()->registeredServiceNames().value().filter(
-            QStringLiteral("org.kde.StatusNotifierItem-"));
-    }
-
-    // Runs the program's events until the answer arrives, as the panel would wait for it.
-    QDBusMessage Call(const QString& service, const QString& path, const QString& interface,
-                      const QString& method, const QVariantList& args = {}) {
-        QDBusMessage m = QDBusMessage::createMethodCall(service, path, interface, method);
-        m.setArguments(args);
-        QDBusPendingCall pending = bus_.asyncCall(m, 5000);
-        while (!pending.isFinished())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::processEvents();
-        return pending.reply();
-    }
-    QVariantMap ItemProperties(const QString& service) {
-        QDBusMessage r =
-            Call(service, QStringLiteral("/StatusNotifierItem"),
-                 QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"),
-                 {QStringLiteral("org.kde.StatusNotifierItem")});
-        return r.arguments().isEmpty() ? QVariantMap() : qdbus_cast<QVariantMap>(r.arguments()[0]);
-    }
-    QDBusMessage Menu(const QString& service, const QString& method, const QVariantList& args) {
-        return Call(service, QStringLiteral("/MenuBar"), QStringLiteral("com.canonical.dbusmenu"),
-                    method, args);
-    }
-
-    // LayoutUpdated signals of one item's menu, as revisions.
-    void ListenToMenu(const QString& service) {
-        bus_.connect(service, QStringLiteral("/MenuBar"), QStringLiteral("com.canonical.dbusmenu"),
-                     QStringLiteral("LayoutUpdated"), this, SLOT(LayoutUpdated(uint, int)));
-    }
-    std::vector<uint> layoutUpdates;
-
-    // Until the condition holds, or five seconds have passed.
-    template <typename F> bool Until(F condition) {
-        QDeadlineTimer deadline(5000);
-        while (!condition() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return condition();
-    }
-
-  public slots:
-    void LayoutUpdated(uint revision, int) { layoutUpdates.push_back(revision); }
-
-  private:
-    QDBusConnection bus_;
-    QThread thread_;
-    QObject* watcherObject_ = nullptr;
-    WatcherAdaptor* adaptor_ = nullptr;
-};
-
-struct Picture {
-    int width = 0, height = 0;
-    QByteArray argb;
-    QRgb At(int x, int y) const {
-        auto p = reinterpret_cast<const std::uint8_t*>(argb.constData()) + 4 * (y * width + x);
-        return qRgba(p[1], p[2], p[3], p[0]);
-    }
-};
-
-// IconPixmap read by its D-Bus signature, as a host does.
-std::vector<Picture> Pictures(const QVariant& value) {
-    std::vector<Picture> pictures;
-    const QDBusArgument arg = value.value<QDBusArgument>();
-    EXPECT_EQ(arg.currentSignature(), QStringLiteral("a(iiay)"));
-    arg.beginArray();
-    while (!arg.atEnd()) {
-        Picture p;
-        arg.beginStructure();
-        arg >> p.width >> p.height >> p.argb;
-        arg.endStructure();
-        pictures.push_back(p);
-    }
-    arg.endArray();
-    return pictures;
-}
-
-QString TipTitle(const QVariant& value) {
-    const QDBusArgument arg = value.value<QDBusArgument>();
-    EXPECT_EQ(arg.currentSignature(), QStringLiteral("(sa(iiay)ss)"));
-    QString iconName, title, text;
-    arg.beginStructure();
-    arg >> iconName;
-    arg.beginArray();
-    while (!arg.atEnd()) {
-        int w, h;
-        QByteArray bytes;
-        arg.beginStructure();
-        arg >> w >> h >> bytes;
-        arg.endStructure();
-    }
-    arg.endArray();
-    arg >> title >> text;
-    arg.endStructure();
-    return title;
-}
-
-// The menu's root as GetLayout gives it: its children's ids and whether each is visible.
-std::vector<std::pair<int, bool>> MenuEntries(const QDBusMessage& reply) {
-    std::vector<std::pair<int, bool>> entries;
-    EXPECT_EQ(reply.signature(), QStringLiteral("u(ia{sv}av)"))
-        << reply.errorMessage().toStdString();
-    if (reply.arguments().size() != 2)
-        return entries;
-    const QDBusArgument arg = reply.arguments()[1].value<QDBusArgument>();
-    int id;
-    QVariantMap properties;
-    arg.beginStructure();
-    arg >> id >> properties;
-    EXPECT_EQ(id, 0);
-    arg.beginArray();
-    while (!arg.atEnd()) {
-        QDBusVariant child;
-        arg >> child;
-        const QDBusArgument c = child.variant().value<QDBusArgument>();
-        int childId;
-        QVariantMap childProperties;
-        c.beginStructure();
-        c >> childId >> childProperties;
-        c.endStructure();
-        entries.emplace_back(childId,
-                             childProperties.value(QStringLiteral("visible"), true).toBool());
-    }
-    arg.endArray();
-    arg.endStructure();
-    return entries;
-}
-
-int connections = 0;
-
-class OverStatusNotifierItem : public FormTest {
-  protected:
-    explicit OverStatusNotifierItem(bool watcher = true)
-        : host(bus.address(), QStringLiteral("host-%1").arg(++connections), watcher),
-          programBus(QDBusConnection::connectToBus(bus.address(),
-                                                   QStringLiteral("program-%1").arg(connections))),
-          tray(programBus) {}
-    void SetUp() override { ASSERT_TRUE(programBus.isConnected()) << "no dbus-daemon to start"; }
-    void TearDown() override {
-        form.reset();
-        QDBusConnection::disconnectFromBus(programBus.name());
-    }
-
-    app::Form1& loadOnBus() {
-        form = std::make_unique<app::Form1>(app::Runtime{
-            desktop, tray, program.path().string(), [] { return platform::InstanceCheck{}; },
-            [this](const QString& p, int b, const QString& t) {
-                boxes.push_back({p, b, t});
-                return 1;
-            }});
-        form->Form_Load();
-        return *form;
-    }
-    QString item(int n) const {
-        return QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
-            .arg(QCoreApplication::applicationPid())
-            .arg(n);
-    }
-
-    PrivateBus bus;
-    Host host;
-    QDBusConnection programBus;
-    tray::NotificationArea tray;
-};
-
-TEST_F(OverStatusNotifierItem, TheHostReadsTheRunningPairAndAMenuWithNothingToShow) {
-    dic("a.dic", "");
-    loadOnBus();
-    ASSERT_EQ(host.Registrations(), QStringList{item(1)});
-    QVariantMap p = host.ItemProperties(item(1));
-    EXPECT_EQ(p.value("Status").toString(), "Active");
-    EXPECT_FALSE(p.value("Id").toString().isEmpty());
-    ASSERT_TRUE(p.contains("ItemIsMenu"));
-    EXPECT_FALSE(p.value("ItemIsMenu").toBool());
-    EXPECT_EQ(p.value("Menu").value<QDBusObjectPath>().path(), "/MenuBar");
-    EXPECT_EQ(TipTitle(p.value("ToolTip")), kRunning);
-    std::vector<Picture> pictures = Pictures(p.value("IconPixmap"));
-    ASSERT_EQ(pictures.size(), 1u);
-    ASSERT_EQ(pictures[0].width, 32);
-    ASSERT_EQ(pictures[0].height, 32);
-    EXPECT_EQ(pictures[0].At(24, 0), qRgb(0, 0, 0));
-    EXPECT_EQ(pictures[0].At(25, 0), qRgb(255, 0, 0));
-
-    // An entry, or Xfce's panel shows its own menu; hidden, or hosts show ours.
-    auto entries = MenuEntries(host.Menu(item(1), "GetLayout", {0, -1, QStringList()}));
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_FALSE(entries[0].second);
-}
-
-TEST_F(OverStatusNotifierItem, PausingAndResumingGiveTheHostNewItemsWithTheOtherPair) {
-    dic("a.dic", "");
-    loadOnBus();
-    host.Call(item(1), "/StatusNotifierItem", "org.kde.StatusNotifierItem", "Activate", {10, 10});
-    EXPECT_EQ(state(), "paused");
-    ASSERT_EQ(host.Registrations(), (QStringList{item(1), item(2)}));
-    EXPECT_FALSE(host.Owned(item(1))); // how hosts learn that the old icon has gone
-    QVariantMap p = host.ItemProperties(item(2));
-    EXPECT_EQ(TipTitle(p.value("ToolTip")), kPaused);
-    std::vector<Picture> paused = Pictures(p.value("IconPixmap"));
-    ASSERT_EQ(paused.size(), 1u);
-    EXPECT_EQ(paused[0].At(0, 0), qRgb(255, 255, 0));
-    EXPECT_EQ(paused[0].At(31, 15), qRgb(255, 0, 0));
-
-    host.Call(item(2), "/StatusNotifierItem", "org.kde.StatusNotifierItem", "Activate", {10, 10});
-    EXPECT_EQ(state(), "waiting");
-    EXPECT_EQ(host.ItemNames(), QStringList{item(3)});
-    EXPECT_EQ(TipTitle(host.ItemProperties(item(3)).value("ToolTip")), kRunning);
-}
-
-struct HostCall {
-    const char* what;
-    const char* path;
-    const char* interface;
-    const char* method;
-    QVariantList args;
-    const char* then; // the palette's state afterwards, or "ended"
-};
-
-inline void PrintTo(const HostCall& c, std::ostream* os) {
-    *os << c.what;
-}
-
-class HostCalls : public OverStatusNotifierItem, public testing::WithParamInterface<HostCall> {};
-
-// What hosts send for each button: Activate for a left release (every host), ContextMenu for a
-// right click (KDE without a menu), AboutToShow of the menu's root for a right click (KDE with
-// a menu; Xfce's panel, grouped), SecondaryActivate for the middle button.
-TEST_P(HostCalls, BecomeTheirMouseMessages) {
-    const HostCall& c = GetParam();
-    dic("a.dic", "");
-    loadOnBus();
-    QDBusMessage reply = host.Call(item(1), c.path, c.interface, c.method, c.args);
-    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-    if (std::string(c.then) == "ended") {
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].prompt, QStringLiteral("終了します"));
-        EXPECT_TRUE(form->Unloaded());
-        EXPECT_TRUE(host.ItemNames().isEmpty());
-    } else {
-        EXPECT_TRUE(boxes.empty());
-        EXPECT_EQ(state(), c.then);
-    }
-}
-
-const char* const kItem = "/StatusNotifierItem";
-const char* const kSni = "org.kde.StatusNotifierItem";
-const char* const kMenu = "/MenuBar";
-const char* const kDbusMenu = "com.canonical.dbusmenu";
-
-INSTANTIATE_TEST_SUITE_P(
-    Hosts, HostCalls,
-    testing::Values(
-        HostCall{"Activate", kItem, kSni, "Activate", {5, 5}, "paused"},
-        HostCall{"ContextMenu", kItem, kSni, "ContextMenu", {5, 5}, "ended"},
-        HostCall{"AboutToShowOfTheRoot", kMenu, kDbusMenu, "AboutToShow", {0}, "ended"},
-        HostCall{"AboutToShowGroupWithTheRoot",
-                 kMenu,
-                 kDbusMenu,
-                 "AboutToShowGroup",
-                 {QVariant::fromValue(QList<int>{0})},
-                 "ended"},
-        HostCall{"SecondaryActivate", kItem, kSni, "SecondaryActivate", {5, 5}, "waiting"},
-        HostCall{"Scroll", kItem, kSni, "Scroll", {120, QStringLiteral("vertical")}, "waiting"},
-        HostCall{"AboutToShowOfTheEntry", kMenu, kDbusMenu, "AboutToShow", {1}, "waiting"},
-        HostCall{"OpenedEvent",
-                 kMenu,
-                 kDbusMenu,
-                 "Event",
-                 {0, QStringLiteral("opened"), QVariant::fromValue(QDBusVariant(0)), 0u},
-                 "waiting"}),
-    [](const auto& info) { return std::string(info.param.what); });
-
-// Xfce's panel opens the item's menu on a right click, an empty popup over the hidden entry:
-// the entry goes, which closes it, and comes back once the host has read the menu without it.
-TEST_F(OverStatusNotifierItem, TheRightClickMenuClosesAndComesBack) {
-    std::vector<std::uint32_t> messages;
-    tray.RegisterWindow(
-        7, [&](tray::UINT, std::uint32_t, std::uint32_t lParam) { messages.push_back(lParam); });
-    tray::NOTIFYICONDATA add = tray::AddRecord(7, 0, u"tip");
-    ASSERT_EQ(tray.Shell_NotifyIconA(tray::NIM_ADD, &add), 1);
-    host.ListenToMenu(item(1));
-
-    QDBusMessage opened =
-        host.Menu(item(1), "AboutToShowGroup", {QVariant::fromValue(QList<int>{0})});
-    ASSERT_EQ(opened.signature(), "aiai");
-    EXPECT_EQ(qdbus_cast<QList<int>>(opened.arguments()[0]), QList<int>{0}); // to be read again
-    EXPECT_EQ(messages, std::vector<std::uint32_t>{517});
-    ASSERT_TRUE(host.Until([&] { return host.layoutUpdates.size() == 1; }));
-    EXPECT_TRUE(MenuEntries(host.Menu(item(1), "GetLayout", {0, -1, QStringList()})).empty());
-    ASSERT_TRUE(host.Until([&] { return host.layoutUpdates.size() == 2; }));
-    EXPECT_LT(host.layoutUpdates[0], host.layoutUpdates[1]);
-    EXPECT_EQ(MenuEntries(host.Menu(item(1), "GetLayout", {0, -1, QStringList()})).size(), 1u);
-
-    // The next right click is told like the first.
-    host.Menu(item(1), "AboutToShow", {0});
-    EXPECT_EQ(messages, (std::vector<std::uint32_t>{517, 517}));
-}
-
-TEST_F(OverStatusNotifierItem, APanelThatStartsAgainHearsOfTheItemAgain) {
-    tray::NOTIFYICONDATA add = tray::AddRecord(7, 0, u"tip");
-    ASSERT_EQ(tray.Shell_NotifyIconA(tray::NIM_ADD, &add), 1);
-    host.StopWatcher();
-    host.StartWatcher();
-    EXPECT_TRUE(host.Until([&] { return host.Registrations().size() == 2; }));
-    EXPECT_EQ(host.Registrations(), (QStringList{item(1), item(1)}));
-}
-
-class WithoutAHost : public OverStatusNotifierItem {
-  protected:
-    WithoutAHost() : OverStatusNotifierItem(false) {}
-};
-
-TEST_F(WithoutAHost, TheIconIsShownOtherwiseAndNothingIsOnTheBus) {
-    dic("a.dic", "");
-    loadOnBus();
-    EXPECT_EQ(tray.icons().size(), 1u);
-    EXPECT_TRUE(host.ItemNames().isEmpty());
+    EXPECT_EQ(rt.form.unloads, 1);
 }
 
 } // namespace
 } // namespace form_test
-
-#include "tray_test.moc"

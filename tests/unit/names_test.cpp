@@ -39,6 +39,23 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"CutSequenceIsNotUtf8", "a\xE5\x9F", u"a\u8753"}),
     [](const auto& info) { return info.param.name; });
 
+// A typed name becomes the UTF-8 bytes it is opened by; a lone surrogate cannot be one.
+TEST(NamesAsBytes, TypedNamesAreUtf8) {
+    const std::pair<std::u16string, std::string> table[] = {
+        {u"a.dic", "a.dic"},
+        {u"新.dic", "\xE6\x96\xB0.dic"},
+        {u"\u00E9", "\xC3\xA9"},
+        {u"\U0001F600", "\xF0\x9F\x98\x80"},
+        {std::u16string(1, u'\xD800') + u"x", "\xEF\xBF\xBDx"},
+        {std::u16string(1, u'\xDC00'), "\xEF\xBF\xBD"}};
+    for (const auto& [text, bytes] : table) {
+        EXPECT_EQ(dictionary::ToUtf8(text), bytes);
+        if (bytes.find("\xEF\xBF\xBD") == std::string::npos) {
+            EXPECT_EQ(dictionary::FromUtf8(bytes), text); // both ways
+        }
+    }
+}
+
 // A dictionary whose name is Shift_JIS bytes beside one named in UTF-8: both are listed, read
 // and appended to by their own bytes.
 TEST(NamesAsBytes, AShiftJisNamedDictionaryIsListedReadAndAppendedTo) {

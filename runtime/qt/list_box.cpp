@@ -1,15 +1,13 @@
-#include "app/list_box.h"
+#include "runtime/qt/list_box.h"
 
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
 
-namespace app {
+namespace runtime::qt {
 namespace {
 
-constexpr int vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4;
-constexpr int vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4;
 // A row shows at most this much of an entry; laying out megabytes of text for every paint
 // would freeze the list. The entry itself stays whole.
 constexpr qsizetype kRowChars = 1000;
@@ -76,21 +74,38 @@ ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
     setDefaultDropAction(Qt::CopyAction);
 }
 
-QString ListBox::Text() const {
+std::u16string ListBox::Text() const {
     QListWidgetItem* item = currentItem();
-    return item && item->isSelected() ? wholeText(item) : QString();
+    return item && item->isSelected() ? wholeText(item).toStdU16String() : std::u16string();
 }
 
-QString ListBox::ItemText(int index) const {
+int ListBox::ListIndex() const {
+    QListWidgetItem* item = currentItem();
+    return item && item->isSelected() ? currentRow() : -1;
+}
+
+void ListBox::SetListIndex(int index) {
+    setCurrentRow(index);
+}
+
+std::u16string ListBox::List(int index) const {
     const QListWidgetItem* it = item(index);
-    return it ? wholeText(it) : QString();
+    return it ? wholeText(it).toStdU16String() : std::u16string();
 }
 
-void ListBox::AddItem(const QString& text) {
-    addItem(itemFor(text));
+void ListBox::Move(int left, int top, int width, int height) {
+    setGeometry(left, top, width, height);
 }
 
-void ListBox::AddItems(const QStringList& texts) {
+void ListBox::AddItem(const std::u16string& text) {
+    addItem(itemFor(QString::fromStdU16String(text)));
+}
+
+void ListBox::AddItems(const std::vector<std::u16string>& entries) {
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(entries.size()));
+    for (const std::u16string& e : entries)
+        texts.append(QString::fromStdU16String(e));
     // One call for the common case keeps a large dictionary quick to fill.
     bool anyLong = false;
     for (const QString& t : texts)
@@ -113,8 +128,9 @@ void ListBox::mouseReleaseEvent(QMouseEvent* e) {
     // The release that ends a drag of an entry is not a click on it.
     if (dragged_)
         return;
-    emit MouseUp(buttonCode(e->button()), shiftCode(e->modifiers()),
-                 static_cast<float>(e->position().x()), static_cast<float>(e->position().y()));
+    if (MouseUp)
+        MouseUp(buttonCode(e->button()), shiftCode(e->modifiers()),
+                static_cast<float>(e->position().x()), static_cast<float>(e->position().y()));
 }
 
 void ListBox::startDrag(Qt::DropActions) {
@@ -144,10 +160,13 @@ void ListBox::TakeDrop(QDropEvent* e) {
         e->ignore();
         return;
     }
-    DroppedData data{true, e->mimeData()->text()};
+    DataObject data{true, e->mimeData()->text().toStdU16String()};
     e->acceptProposedAction();
     // The handler asks the user first; the drag source is told the drop is done before that.
-    QTimer::singleShot(0, this, [this, data] { emit OLEDragDrop(data); });
+    QTimer::singleShot(0, this, [this, data] {
+        if (OLEDragDrop)
+            OLEDragDrop(data);
+    });
 }
 
 void ListBox::dragEnterEvent(QDragEnterEvent* e) {
@@ -162,4 +181,4 @@ void ListBox::dropEvent(QDropEvent* e) {
     TakeDrop(e);
 }
 
-} // namespace app
+} // namespace runtime::qt

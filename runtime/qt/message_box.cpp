@@ -1,11 +1,11 @@
-#include "app/message_box.h"
+#include "runtime/qt/message_box.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <algorithm>
 
-namespace app {
+namespace runtime::qt {
 
 MessageBox::MessageBox(Icon icon, const QString& title, const QString& text, QRect palette,
                        bool paletteShown)
@@ -33,4 +33,4 @@ void MessageBox::showEvent(QShowEvent* e) {
     move(frame.topLeft());
 }
 
-} // namespace app
+} // namespace runtime::qt

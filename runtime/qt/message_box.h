@@ -3,7 +3,7 @@
 #include <QMessageBox>
 #include <QRect>
 
-namespace app {
+namespace runtime::qt {
 
 // A message box centred on the monitor where the palette stands, and never under the shown
 // palette: no window manager stacks a managed window above an unmanaged one, so a box it
@@ -21,4 +21,4 @@ class MessageBox : public QMessageBox {
     bool paletteShown_;
 };
 
-} // namespace app
+} // namespace runtime::qt

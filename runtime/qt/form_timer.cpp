@@ -1,4 +1,4 @@
-#include "app/form_timer.h"
+#include "runtime/qt/form_timer.h"
 
 #ifdef __linux__
 #include <sys/timerfd.h>
@@ -7,41 +7,48 @@
 
 #include <cstdint>
 
-namespace app {
+namespace runtime::qt {
 namespace {
 
 constexpr int kKernelTimerBelowMs = 10;
 
 } // namespace
 
-FormTimer::FormTimer(int intervalMs, std::function<void()> onTimer)
-    : interval_(intervalMs), onTimer_(std::move(onTimer)) {
-#ifdef __linux__
-    if (interval_ < kKernelTimerBelowMs)
-        fd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-#endif
-    if (fd_ >= 0) {
-        notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
-        notifier_->setEnabled(false);
-        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
-            std::uint64_t expirations = 0;
-            if (::read(fd_, &expirations, sizeof expirations) != sizeof expirations)
-                return;
-            // Ticks missed while the loop was busy are not made up for, as with any timer.
-            if (enabled_)
-                onTimer_();
-        });
-        return;
-    }
-    timer_.setInterval(intervalMs);
+FormTimer::FormTimer() {
     timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { onTimer_(); });
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
 }
 
 FormTimer::~FormTimer() {
     notifier_.reset();
     if (fd_ >= 0)
         ::close(fd_);
+}
+
+void FormTimer::Tick() {
+    if (Timer_)
+        Timer_();
+}
+
+void FormTimer::SetInterval(int ms) {
+    interval_ = ms;
+    timer_.setInterval(ms);
+#ifdef __linux__
+    if (interval_ < kKernelTimerBelowMs && fd_ < 0)
+        fd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+#endif
+    if (fd_ < 0 || notifier_)
+        return;
+    notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+    notifier_->setEnabled(false);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
+        std::uint64_t expirations = 0;
+        if (::read(fd_, &expirations, sizeof expirations) != sizeof expirations)
+            return;
+        // Ticks missed while the loop was busy are not made up for, as with any timer.
+        if (enabled_)
+            Tick();
+    });
 }
 
 void FormTimer::SetEnabled(bool on) {
@@ -85,4 +92,4 @@ int FormTimer::RemainingTime() const {
 #endif
 }
 
-} // namespace app
+} // namespace runtime::qt

@@ -1,37 +1,34 @@
 #pragma once
 
+#include "runtime/form_runtime.h"
+
 #include <QListWidget>
 #include <QString>
 
-namespace app {
-
-// What a drop carried, read while the drop event lasted.
-struct DroppedData {
-    bool hasText = false;
-    QString text;
-};
+namespace runtime::qt {
 
 // The entry list: items in the order added, one selected at a time; it drags its pressed entry
 // out as text by itself and hands every text dropped on it to the form, moving nothing itself.
-class ListBox : public QListWidget {
-    Q_OBJECT
+class ListBox : public QListWidget, public runtime::ListBox {
   public:
     explicit ListBox(QWidget* parent);
 
-    QString Text() const; // the selected entry, or the empty text
+    void AddItem(const std::u16string& text) override;
+    void AddItems(const std::vector<std::u16string>& texts) override;
+    std::u16string Text() const override;
+    int ListIndex() const override;
+    void SetListIndex(int index) override;
+    int ListCount() const override { return count(); }
+    std::u16string List(int index) const override;
+    void Clear() override { clear(); }
+    void Move(int left, int top, int width, int height) override;
+
     bool Dragging() const { return dragging_; }
-    void AddItem(const QString& text);
-    void AddItems(const QStringList& texts);
-    QString ItemText(int index) const; // an entry whole, as it pastes
 
     // Accepts text, and only text, and hands it on as OLEDragDrop after the drop has been
     // answered; a drag without text is refused, so that its source shows no drop.
     static void AcceptText(QDragMoveEvent* e);
     void TakeDrop(QDropEvent* e);
-
-  signals:
-    void MouseUp(int button, int shift, float x, float y);
-    void OLEDragDrop(const app::DroppedData& data);
 
   protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -47,4 +44,4 @@ class ListBox : public QListWidget {
     bool dragging_ = false;
 };
 
-} // namespace app
+} // namespace runtime::qt

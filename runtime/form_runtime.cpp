@@ -1,0 +1,20 @@
+#include "runtime/form_runtime.h"
+
+#include "runtime/qt/qt_runtime.h"
+
+namespace runtime {
+
+std::unique_ptr<FormRuntime> CreateRuntime(int& argc, char** argv, const std::string& display) {
+    // The desktop layer speaks X11; under Wayland that is XWayland.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    // The palette is laid out in the screen's own pixels; fonts still follow Xft.dpi.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    auto app = std::make_unique<QApplication>(argc, argv);
+    // The palette hides itself all day; closing a message box must not end the program.
+    app->setQuitOnLastWindowClosed(false);
+    qt::Options options;
+    options.display = display;
+    return std::make_unique<qt::QtRuntime>(std::move(options), std::move(app));
+}
+
+} // namespace runtime

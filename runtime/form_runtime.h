@@ -1,0 +1,129 @@
+#pragma once
+
+#include "platform/prev_instance.h"
+#include "tray/shell.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The form runtime the palette is written against: one borderless form with its controls, the
+// timers, modal message boxes, the program's folder and the previous-instance check. Each
+// runtime (qt/, fake/) implements it; runtime/form_runtime.cpp chooses the program's.
+namespace runtime {
+
+using HWND = std::int32_t;
+using HICON = tray::HICON;
+
+inline constexpr int vbOKOnly = 0, vbCritical = 16, vbQuestion = 32, vbExclamation = 48;
+inline constexpr int vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4;
+inline constexpr int vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4;
+
+// What a drop carried, read while the drop lasted.
+struct DataObject {
+    bool hasText = false;
+    std::u16string text;
+};
+
+using MouseEvent = std::function<void(int Button, int Shift, float X, float Y)>;
+
+// A plain enabled switch: switching on a running timer keeps its period going, switching it
+// on from off starts a fresh period, switching it off stops its ticks at once.
+class Timer {
+  public:
+    virtual ~Timer() = default;
+    virtual bool Enabled() const = 0;
+    virtual void SetEnabled(bool on) = 0;
+    virtual int Interval() const = 0;
+    virtual void SetInterval(int ms) = 0; // while off
+    std::function<void()> Timer_;         // the Timer event
+};
+
+// The form window: outer place in pixels, inner scale in pixels from (0, 0).
+class Form {
+  public:
+    virtual ~Form() = default;
+    virtual void SetCaption(const std::u16string& text) = 0; // the window's title
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    virtual bool Visible() const = 0;
+    virtual void Move(int left, int top, int width, int height) = 0;
+    virtual int ScaleWidth() const = 0;
+    virtual int ScaleHeight() const = 0;
+    virtual HWND hWnd() const = 0;
+    virtual HICON Icon() const = 0;
+    virtual void Unload(int exitCode) = 0; // ends the program once the handler returns
+    MouseEvent MouseMove; // also the notification icon's callback, the message number as X
+};
+
+// Entries in the order added, one selected at a time; drags its pressed entry out as text by
+// itself, and raises OLEDragDrop for each text dropped on it.
+class ListBox {
+  public:
+    virtual ~ListBox() = default;
+    virtual void AddItem(const std::u16string& text) = 0;
+    virtual void AddItems(const std::vector<std::u16string>& texts) = 0;
+    virtual std::u16string Text() const = 0; // the selected entry whole, or the empty text
+    virtual int ListIndex() const = 0;       // -1 when none is selected
+    virtual void SetListIndex(int index) = 0;
+    virtual int ListCount() const = 0;
+    virtual std::u16string List(int index) const = 0; // an entry whole, as it pastes
+    virtual void Clear() = 0;
+    virtual void Move(int left, int top, int width, int height) = 0;
+    MouseEvent MouseUp;
+    std::function<void(const DataObject& Data)> OLEDragDrop;
+};
+
+// A drop-down combo box with an edit field. Click is raised when the user chooses an item
+// with the mouse or the arrow keys; typing, and setting Text or ListIndex, raise nothing.
+class ComboBox {
+  public:
+    virtual ~ComboBox() = default;
+    virtual void AddItem(const std::u16string& text) = 0;
+    virtual std::u16string Text() const = 0;
+    virtual void SetText(const std::u16string& text) = 0;
+    virtual int ListIndex() const = 0;
+    virtual void SetListIndex(int index) = 0;
+    virtual std::u16string List(int index) const = 0;
+    virtual int ListCount() const = 0;
+    virtual void Clear() = 0;
+    virtual int Height() const = 0; // fixed by the font
+    virtual void Move(int left, int top, int width) = 0;
+    virtual void ZOrder() = 0; // to the front of its siblings
+    std::function<void()> Click;
+};
+
+// A hidden picture box holding an icon, as the notification area takes it.
+struct PictureBox {
+    HICON Picture = 0;
+};
+
+class FormRuntime {
+  public:
+    virtual ~FormRuntime() = default;
+
+    // Form1 and its controls, made once and hidden; Timer1 and Timer2 are off.
+    virtual Form& Me() = 0;
+    virtual ListBox& List1() = 0;
+    virtual ComboBox& Combo1() = 0;
+    virtual Timer& Timer1() = 0;
+    virtual Timer& Timer2() = 0;
+    virtual const PictureBox& Picture1() = 0; // the running icon
+    virtual const PictureBox& Picture2() = 0; // the paused icon
+
+    // Modal; the result is the button pressed.
+    virtual int MsgBox(const std::u16string& prompt, int buttons, const std::u16string& title) = 0;
+    virtual std::string AppPath() = 0;
+    virtual platform::InstanceCheck PrevInstance() = 0;
+    virtual tray::Shell& Shell() = 0;
+
+    // The message loop, until the form is unloaded; the exit code.
+    virtual int Run() = 0;
+};
+
+// The program's runtime for the display it runs on.
+std::unique_ptr<FormRuntime> CreateRuntime(int& argc, char** argv, const std::string& display);
+
+} // namespace runtime

@@ -1,0 +1,79 @@
+#include "runtime/qt/qt_runtime.h"
+
+#include "resources/icons.h"
+#include "runtime/qt/message_box.h"
+#include "tray/shell_notify.h"
+
+#include <QPixmap>
+
+namespace runtime::qt {
+namespace {
+
+QIcon iconOf(const QImage& image) {
+    return QIcon(QPixmap::fromImage(image));
+}
+
+} // namespace
+
+QtRuntime::QtRuntime(Options options, std::unique_ptr<QApplication> app)
+    : app_(std::move(app)), options_(std::move(options)) {
+    if (!options_.shell)
+        ownShell_ = std::make_unique<tray::NotificationArea>(true);
+    shell_ = options_.shell ? options_.shell : ownShell_.get();
+    window_ = std::make_unique<FormWindow>();
+    picture1_.Picture = shell_->RegisterIcon(iconOf(resources::RunningIcon()));
+    picture2_.Picture = shell_->RegisterIcon(iconOf(resources::PausedIcon()));
+    window_->SetIconHandle(shell_->RegisterIcon(window_->windowIcon()));
+    shell_->RegisterWindow(window_->hWnd(),
+                           [this](tray::UINT msg, std::uint32_t, std::uint32_t lParam) {
+                               // The shell's callback arrives as pointer movement, the message
+                               // number as x.
+                               if (msg == tray::WM_MOUSEMOVE && window_->MouseMove)
+                                   window_->MouseMove(0, 0, static_cast<float>(lParam & 0xFFFF),
+                                                      static_cast<float>(lParam >> 16));
+                           });
+}
+
+QtRuntime::~QtRuntime() = default;
+
+int QtRuntime::MsgBox(const std::u16string& prompt, int buttons, const std::u16string& title) {
+    if (options_.msgBox)
+        return options_.msgBox(prompt, buttons, title);
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (buttons & 0x70) {
+    case vbCritical:
+        icon = QMessageBox::Critical;
+        break;
+    case vbQuestion:
+        icon = QMessageBox::Question;
+        break;
+    case vbExclamation:
+        icon = QMessageBox::Warning;
+        break;
+    }
+    MessageBox box(icon, QString::fromStdU16String(title), QString::fromStdU16String(prompt),
+                   window_->geometry(), window_->isVisible());
+    return box.exec();
+}
+
+std::string QtRuntime::AppPath() {
+    if (!options_.programDir.empty())
+        return options_.programDir;
+    return QCoreApplication::applicationDirPath().toStdString();
+}
+
+platform::InstanceCheck QtRuntime::PrevInstance() {
+    if (options_.prevInstance)
+        return options_.prevInstance();
+    return platform::PrevInstance(options_.display);
+}
+
+tray::Shell& QtRuntime::Shell() {
+    return *shell_;
+}
+
+int QtRuntime::Run() {
+    return QCoreApplication::exec();
+}
+
+} // namespace runtime::qt

@@ -1,0 +1,126 @@
+#include "tests/qt/qt_fixture.h"
+
+#include <QDragEnterEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+
+namespace qt_test {
+namespace {
+
+TEST_F(QtFormTest, ARealMouseReleaseOnTheListIsTheClickEvent) {
+    dic("a.dic", "x\r\ny\r\n");
+    load();
+    enter("shown");
+    QRect row = list().visualItemRect(list().item(1));
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(desktop.clipboard, u"y");
+    EXPECT_EQ(state(), "dismissed");
+}
+
+TEST_F(QtFormTest, ArrowKeysChooseButTypingAndEnterDoNot) {
+    dic("a.dic", "a1\r\n");
+    dic("b.dic", "b1\r\n");
+    load();
+    EXPECT_EQ(combo().currentText(), "a.dic"); // start-up's text loaded a.dic, chose nothing
+    QTest::keyClick(&combo(), Qt::Key_Down);
+    EXPECT_EQ(form->List1.List(0), u"b1");
+    combo().lineEdit()->clear();
+    QTest::keyClicks(combo().lineEdit(), "a.dic");
+    QTest::keyClick(combo().lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(form->List1.ListCount(), 1);
+    EXPECT_EQ(form->List1.List(0), u"b1");
+    EXPECT_EQ(combo().count(), 2);
+    EXPECT_EQ(combo().currentText(), "a.dic");
+}
+
+// The chooser and the list stand where Form1 placed them, inside the palette's client area.
+TEST_F(QtFormTest, TheControlsStandWhereStartUpPlacedThem) {
+    dic("a.dic", "x\r\n");
+    load();
+    EXPECT_EQ(window().geometry(), QRect(1147, 18, 133, 758));
+    EXPECT_EQ(combo().geometry(), QRect(0, 0, 133, combo().sizeHint().height()));
+    EXPECT_EQ(list().geometry(), QRect(0, combo().height(), 133, 758 - combo().height()));
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("顔文字もこりえ"));
+    EXPECT_TRUE(window().testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(window().windowFlags().testFlag(Qt::X11BypassWindowManagerHint));
+}
+
+// What a drag carries decides whether the list takes it: text only; a file, a page or a
+// picture alone is refused, so that the source shows no drop. The palette itself takes drops
+// for the list, for the moments when Qt places the window wrongly.
+struct Carried {
+    const char* name;
+    std::vector<std::pair<QString, QByteArray>> formats;
+    bool taken;
+};
+
+inline void PrintTo(const Carried& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DragOver : public QtFormTest, public testing::WithParamInterface<Carried> {};
+
+TEST_P(DragOver, OnlyTextIsTaken) {
+    const Carried& c = GetParam();
+    dic("a.dic", "x\r\n");
+    load();
+    enter("shown");
+    QMimeData data;
+    for (const auto& [format, bytes] : c.formats)
+        data.setData(format, bytes);
+    for (QWidget* target :
+         {static_cast<QWidget*>(list().viewport()), static_cast<QWidget*>(&window())}) {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+        enter.setAccepted(false);
+        QCoreApplication::sendEvent(target, &enter);
+        EXPECT_EQ(enter.isAccepted(), c.taken) << target->metaObject()->className();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DragOver,
+    testing::Values(Carried{"PlainText", {{"text/plain", "(^_^)"}}, true},
+                    Carried{"Utf8Text", {{"text/plain;charset=utf-8", "(^_^)"}}, true},
+                    Carried{
+                        "TextBesideAPage", {{"text/html", "<b>x</b>"}, {"text/plain", "x"}}, true},
+                    Carried{"FileOnly", {{"text/uri-list", "file:///tmp/a.txt\r\n"}}, false},
+                    Carried{"PageOnly", {{"text/html", "<b>x</b>"}}, false},
+                    Carried{"PictureOnly", {{"image/png", "\x89PNG"}}, false}),
+    [](const auto& info) { return info.param.name; });
+
+// A drop on the list is answered first and raises OLEDragDrop from the loop afterwards.
+TEST_F(QtFormTest, ADropOfTextRaisesOLEDragDropAfterItIsAnswered) {
+    dic("a.dic", "x\r\n");
+    load();
+    enter("shown");
+    QMimeData data;
+    data.setText(QStringLiteral("(^_^)v"));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(list().viewport(), &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    drop.setAccepted(false);
+    QCoreApplication::sendEvent(list().viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(boxes.empty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(ReadBytes(folder() / "a.dic"), "x\r\n(^_^)v\r\n");
+    EXPECT_EQ(form->List1.List(1), u"(^_^)v");
+}
+
+// A row shows a part of a huge entry; the entry itself stays whole.
+TEST_F(QtFormTest, AHugeRowIsShownInPartAndPastedWhole) {
+    dic("a.dic", "x\r\n");
+    load();
+    enter("shown");
+    std::u16string huge(2'000'000, u'a');
+    form->List1.AddItem(huge);
+    EXPECT_LT(list().item(1)->text().size(), 1100);
+    EXPECT_EQ(form->List1.List(1), huge);
+    form->List1.SetListIndex(1);
+    EXPECT_EQ(form->List1.Text(), huge);
+}
+
+} // namespace
+} // namespace qt_test

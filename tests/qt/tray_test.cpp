@@ -1,0 +1,220 @@
+#include "tests/qt/qt_fixture.h"
+#include "tests/qt/sni_host.h"
+
+namespace qt_test {
+namespace {
+
+const QString kRunning = QStringLiteral("顔文字もこりえ動作中");
+const QString kPaused = QStringLiteral("顔文字もこりえ一時停止中");
+
+// The tray reports a double click as a release and then the double click itself.
+TEST_F(QtFormTest, ADoubleClickTogglesOnceForEachLeftRelease) {
+    dic("a.dic", "");
+    load();
+    shell.activate(form->Me.hWnd(), 0, QSystemTrayIcon::Trigger);
+    shell.activate(form->Me.hWnd(), 0, QSystemTrayIcon::DoubleClick);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(state(), "paused");
+    shell.activate(form->Me.hWnd(), 0, QSystemTrayIcon::Trigger);
+    shell.activate(form->Me.hWnd(), 0, QSystemTrayIcon::MiddleClick);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(state(), "waiting");
+}
+
+TEST_F(QtFormTest, TheShellPostsClicksToTheFormAsTheirMessageNumbers) {
+    dic("a.dic", "");
+    load();
+    shell.activate(form->Me.hWnd(), 0, QSystemTrayIcon::Trigger);
+    EXPECT_EQ(state(), "waiting"); // posted, not yet delivered
+    QCoreApplication::processEvents();
+    EXPECT_EQ(state(), "paused");
+    shell.activate(form->Me.hWnd(), 0, QSystemTrayIcon::Context);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->Unloaded());
+}
+
+int connections = 0;
+
+class OverStatusNotifierItem : public QtFormTest {
+  protected:
+    explicit OverStatusNotifierItem(bool watcher = true)
+        : host(bus.address(), QStringLiteral("host-%1").arg(++connections), watcher),
+          programBus(QDBusConnection::connectToBus(bus.address(),
+                                                   QStringLiteral("program-%1").arg(connections))),
+          tray(programBus) {}
+    void SetUp() override { ASSERT_TRUE(programBus.isConnected()) << "no dbus-daemon to start"; }
+    void TearDown() override {
+        form.reset();
+        rt.reset();
+        QDBusConnection::disconnectFromBus(programBus.name());
+    }
+
+    app::Form1& loadOnBus() { return load(tray); }
+    QString item(int n) const {
+        return QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
+            .arg(QCoreApplication::applicationPid())
+            .arg(n);
+    }
+
+    PrivateBus bus;
+    Host host;
+    QDBusConnection programBus;
+    tray::NotificationArea tray;
+};
+
+TEST_F(OverStatusNotifierItem, TheHostReadsTheRunningPairAndAMenuWithNothingToShow) {
+    dic("a.dic", "");
+    loadOnBus();
+    ASSERT_EQ(host.Registrations(), QStringList{item(1)});
+    QVariantMap p = host.ItemProperties(item(1));
+    EXPECT_EQ(p.value("Status").toString(), "Active");
+    EXPECT_FALSE(p.value("Id").toString().isEmpty());
+    ASSERT_TRUE(p.contains("ItemIsMenu"));
+    EXPECT_FALSE(p.value("ItemIsMenu").toBool());
+    EXPECT_EQ(p.value("Menu").value<QDBusObjectPath>().path(), "/MenuBar");
+    EXPECT_EQ(TipTitle(p.value("ToolTip")), kRunning);
+    std::vector<Picture> pictures = Pictures(p.value("IconPixmap"));
+    ASSERT_EQ(pictures.size(), 1u);
+    ASSERT_EQ(pictures[0].width, 32);
+    ASSERT_EQ(pictures[0].height, 32);
+    EXPECT_EQ(pictures[0].At(24, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(pictures[0].At(25, 0), qRgb(255, 0, 0));
+
+    // An entry, or Xfce's panel shows its own menu; hidden, or hosts show ours.
+    auto entries = MenuEntries(host.Menu(item(1), "GetLayout", {0, -1, QStringList()}));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_FALSE(entries[0].second);
+}
+
+TEST_F(OverStatusNotifierItem, PausingAndResumingGiveTheHostNewItemsWithTheOtherPair) {
+    dic("a.dic", "");
+    loadOnBus();
+    host.Call(item(1), "/StatusNotifierItem", "org.kde.StatusNotifierItem", "Activate", {10, 10});
+    EXPECT_EQ(state(), "paused");
+    ASSERT_EQ(host.Registrations(), (QStringList{item(1), item(2)}));
+    EXPECT_FALSE(host.Owned(item(1))); // how hosts learn that the old icon has gone
+    QVariantMap p = host.ItemProperties(item(2));
+    EXPECT_EQ(TipTitle(p.value("ToolTip")), kPaused);
+    std::vector<Picture> paused = Pictures(p.value("IconPixmap"));
+    ASSERT_EQ(paused.size(), 1u);
+    EXPECT_EQ(paused[0].At(0, 0), qRgb(255, 255, 0));
+    EXPECT_EQ(paused[0].At(31, 15), qRgb(255, 0, 0));
+
+    host.Call(item(2), "/StatusNotifierItem", "org.kde.StatusNotifierItem", "Activate", {10, 10});
+    EXPECT_EQ(state(), "waiting");
+    EXPECT_EQ(host.ItemNames(), QStringList{item(3)});
+    EXPECT_EQ(TipTitle(host.ItemProperties(item(3)).value("ToolTip")), kRunning);
+}
+
+struct HostCall {
+    const char* what;
+    const char* path;
+    const char* interface;
+    const char* method;
+    QVariantList args;
+    const char* then; // the palette's state afterwards, or "ended"
+};
+
+inline void PrintTo(const HostCall& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class HostCalls : public OverStatusNotifierItem, public testing::WithParamInterface<HostCall> {};
+
+// What hosts send for each button: Activate for a left release (every host), ContextMenu for a
+// right click (KDE without a menu), AboutToShow of the menu's root for a right click (KDE with
+// a menu; Xfce's panel, grouped), SecondaryActivate for the middle button.
+TEST_P(HostCalls, BecomeTheirMouseMessages) {
+    const HostCall& c = GetParam();
+    dic("a.dic", "");
+    loadOnBus();
+    QDBusMessage reply = host.Call(item(1), c.path, c.interface, c.method, c.args);
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    if (std::string(c.then) == "ended") {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].prompt, u"終了します");
+        EXPECT_TRUE(form->Unloaded());
+        EXPECT_TRUE(host.ItemNames().isEmpty());
+    } else {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(state(), c.then);
+    }
+}
+
+const char* const kItem = "/StatusNotifierItem";
+const char* const kSni = "org.kde.StatusNotifierItem";
+const char* const kMenu = "/MenuBar";
+const char* const kDbusMenu = "com.canonical.dbusmenu";
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, HostCalls,
+    testing::Values(
+        HostCall{"Activate", kItem, kSni, "Activate", {5, 5}, "paused"},
+        HostCall{"ContextMenu", kItem, kSni, "ContextMenu", {5, 5}, "ended"},
+        HostCall{"AboutToShowOfTheRoot", kMenu, kDbusMenu, "AboutToShow", {0}, "ended"},
+        HostCall{"AboutToShowGroupWithTheRoot",
+                 kMenu,
+                 kDbusMenu,
+                 "AboutToShowGroup",
+                 {QVariant::fromValue(QList<int>{0})},
+                 "ended"},
+        HostCall{"SecondaryActivate", kItem, kSni, "SecondaryActivate", {5, 5}, "waiting"},
+        HostCall{"Scroll", kItem, kSni, "Scroll", {120, QStringLiteral("vertical")}, "waiting"},
+        HostCall{"AboutToShowOfTheEntry", kMenu, kDbusMenu, "AboutToShow", {1}, "waiting"},
+        HostCall{"OpenedEvent",
+                 kMenu,
+                 kDbusMenu,
+                 "Event",
+                 {0, QStringLiteral("opened"), QVariant::fromValue(QDBusVariant(0)), 0u},
+                 "waiting"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// Xfce's panel opens the item's menu on a right click, an empty popup over the hidden entry:
+// the entry goes, which closes it, and comes back once the host has read the menu without it.
+TEST_F(OverStatusNotifierItem, TheRightClickMenuClosesAndComesBack) {
+    std::vector<std::uint32_t> messages;
+    tray.RegisterWindow(
+        7, [&](tray::UINT, std::uint32_t, std::uint32_t lParam) { messages.push_back(lParam); });
+    tray::NOTIFYICONDATA add = tray::AddRecord(7, 0, u"tip");
+    ASSERT_EQ(tray.Shell_NotifyIconA(tray::NIM_ADD, &add), 1);
+    host.ListenToMenu(item(1));
+
+    QDBusMessage opened =
+        host.Menu(item(1), "AboutToShowGroup", {QVariant::fromValue(QList<int>{0})});
+    ASSERT_EQ(opened.signature(), "aiai");
+    EXPECT_EQ(qdbus_cast<QList<int>>(opened.arguments()[0]), QList<int>{0}); // to be read again
+    EXPECT_EQ(messages, std::vector<std::uint32_t>{517});
+    ASSERT_TRUE(host.Until([&] { return host.layoutUpdates.size() == 1; }));
+    EXPECT_TRUE(MenuEntries(host.Menu(item(1), "GetLayout", {0, -1, QStringList()})).empty());
+    ASSERT_TRUE(host.Until([&] { return host.layoutUpdates.size() == 2; }));
+    EXPECT_LT(host.layoutUpdates[0], host.layoutUpdates[1]);
+    EXPECT_EQ(MenuEntries(host.Menu(item(1), "GetLayout", {0, -1, QStringList()})).size(), 1u);
+
+    // The next right click is told like the first.
+    host.Menu(item(1), "AboutToShow", {0});
+    EXPECT_EQ(messages, (std::vector<std::uint32_t>{517, 517}));
+}
+
+TEST_F(OverStatusNotifierItem, APanelThatStartsAgainHearsOfTheItemAgain) {
+    tray::NOTIFYICONDATA add = tray::AddRecord(7, 0, u"tip");
+    ASSERT_EQ(tray.Shell_NotifyIconA(tray::NIM_ADD, &add), 1);
+    host.StopWatcher();
+    host.StartWatcher();
+    EXPECT_TRUE(host.Until([&] { return host.Registrations().size() == 2; }));
+    EXPECT_EQ(host.Registrations(), (QStringList{item(1), item(1)}));
+}
+
+class WithoutAHost : public OverStatusNotifierItem {
+  protected:
+    WithoutAHost() : OverStatusNotifierItem(false) {}
+};
+
+TEST_F(WithoutAHost, TheIconIsShownOtherwiseAndNothingIsOnTheBus) {
+    dic("a.dic", "");
+    loadOnBus();
+    EXPECT_EQ(tray.icons().size(), 1u);
+    EXPECT_TRUE(host.ItemNames().isEmpty());
+}
+
+} // namespace
+} // namespace qt_test
