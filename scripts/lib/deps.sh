@@ -13,8 +13,8 @@ mokorie_install() {
     echo "installing: ${missing[*]}" >&2
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update -q >&2 || return 1
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
+    $sudo apt-get -o DPkg::Lock::Timeout=300 update -q >&2 || return 1
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=300 install -y -q --no-install-recommends "${missing[@]}" >&2
 }
 
 # Builds into $1 (default build/) with warnings as errors; extra cmake arguments follow. A

@@ -28,7 +28,7 @@ package_cleanup() {
     local pair u uid
     for pair in "${PROGRAMS[@]}"; do stop_program $pair; done
     for u in "${RUNNERS[@]}"; do wait "$u" 2>/dev/null; done
-    [ "$INSTALLED" -eq 1 ] && DEBIAN_FRONTEND=noninteractive apt-get purge -y -q mokorie >/dev/null 2>&1
+    [ "$INSTALLED" -eq 1 ] && DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 purge -y -q mokorie >/dev/null 2>&1
     for u in "${TEST_USERS[@]}"; do
         uid=$(id -u "$u") && rm -f /tmp/mokorie-"$uid"-*.lock
         userdel -r "$u" 2>/dev/null
@@ -100,7 +100,8 @@ version=$(dpkg-parsechangelog -l "$E2E_ROOT/packaging/debian/changelog" -S Versi
 deb="$dist/mokorie_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || { echo "FAIL: no package at $deb"; exit 1; }
 INSTALLED=1
-DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >"$E2E_TMP/apt.log" 2>&1 ||
+# Another apt on the machine may hold dpkg's lock for a while: wait for it.
+DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y -q "$deb" >"$E2E_TMP/apt.log" 2>&1 ||
     { cat "$E2E_TMP/apt.log"; echo "FAIL: apt-get install"; exit 1; }
 pass "apt-get installs the package"
 check "the program is linked from /usr/bin" test "$(readlink -f /usr/bin/mokorie)" = /usr/lib/mokorie/mokorie
@@ -180,7 +181,7 @@ stop_program "$RUNNER" "$MOKORIE_PID"
 end_desk
 
 # Purging takes the package's files and leaves the users' own.
-DEBIAN_FRONTEND=noninteractive apt-get purge -y -q mokorie >"$E2E_TMP/purge.log" 2>&1 ||
+DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 purge -y -q mokorie >"$E2E_TMP/purge.log" 2>&1 ||
     { cat "$E2E_TMP/purge.log"; fail "apt-get purge"; }
 INSTALLED=0
 check "the purge takes the program, its dictionaries and the link" \
