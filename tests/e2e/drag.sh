@@ -11,7 +11,8 @@ start_field source
 start_program "$prog"
 wait_ms 5000 icons_docked 24
 sleep 0.3
-pal=$(palette_id)
+palette_id >/dev/null # found in this shell, before any box
+pal=$PALETTE_ID
 
 read -r fx fy _ _ <<<"$(geometry_of "$FIELD_ID")"
 

@@ -67,10 +67,16 @@ icons_docked() { [ "$(tray_width)" = "$1" ]; } # 2 px empty, 24 with one icon
 tray_icons() { xwininfo -name panel -tree 2>/dev/null | grep -cE '^ {8,}[0-9]+ child(ren)?:'; }
 icons_in_tray() { [ "$(tray_icons)" = "$1" ]; }
 
-# The palette's window, found once: before any message box, it is the one with its title.
+# The palette's window: of the program's windows with its title (a question box has it too),
+# the one no window manager handles. Found once where it is called in the test's own shell.
 PALETTE_ID=""
 palette_id() {
-    [ -n "$PALETTE_ID" ] || PALETTE_ID=$(xdotool search --all --pid "$MOKORIE_PID" --name '^顔文字もこりえ$' 2>/dev/null | head -1)
+    local id
+    if [ -z "$PALETTE_ID" ]; then
+        for id in $(xdotool search --all --pid "$MOKORIE_PID" --name '^顔文字もこりえ$' 2>/dev/null); do
+            xwininfo -id "$id" -all 2>/dev/null | grep -q 'Override Redirect State: yes' && { PALETTE_ID=$id; break; }
+        done
+    fi
     echo "$PALETTE_ID"
 }
 palette_visible() { local id; id=$(palette_id); [ -n "$id" ] && xwininfo -id "$id" | grep -q IsViewable; }

@@ -38,7 +38,8 @@ sx=1200 sy=$((fy + fh + 60)) lx=$((fx + 15)) ly=$((fy + 20))
 start_program "$prog"
 wait_ms 5000 icons_in_tray 1 || fail "the tray icon docks"
 focus_to "$FIELD_ID"
-pal=$(palette_id)
+palette_id >/dev/null # found in this shell, before any box
+pal=$PALETTE_ID
 # The field's first paint may come late on a loaded machine (till then it is blank).
 field_drawn() { field_white=$(white_percent "$ox" "$oy" "$ow" "$oh"); [ "$field_white" -lt 40 ]; }
 field_white=""
