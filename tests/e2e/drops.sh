@@ -9,7 +9,9 @@ file="$prog/顔文字辞書/a.dic"
 start_program "$prog"
 wait_ms 5000 icons_docked 24
 sleep 0.3
-pal=$(palette_id)
+# Found here, in this shell, before any box: a search once a box is up may find the box first.
+PALETTE_ID=$(palette_id)
+pal=$PALETTE_ID
 
 SOURCE_OUT="$E2E_TMP/source.out"
 start_source() { # kind

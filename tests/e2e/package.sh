@@ -175,7 +175,8 @@ rm -f "$folder_b"
 # shellcheck disable=SC2086
 start_as "$user_b" "$E2E_TMP/b2.log" $login_command
 check "b's program starts from the autostart entry's command and docks" wait_ms 10000 icons_docked 24
-check "b's folder holds the shipped dictionaries, b's own, without a's drop" holds_shipped "$folder_b" "$user_b"
+# The icon docks before the folder is made, so the folder may come a moment after it.
+check "b's folder holds the shipped dictionaries, b's own, without a's drop" wait_ms 5000 holds_shipped "$folder_b" "$user_b"
 stop_program "$RUNNER" "$MOKORIE_PID"
 end_desk
 
