@@ -36,6 +36,17 @@ TEST_F(QtFormTest, ArrowKeysChooseButTypingAndEnterDoNot) {
     EXPECT_EQ(combo().currentText(), "a.dic");
 }
 
+// The chooser's field is made when start-up first uses it, with the design-time text in it.
+TEST_F(QtFormTest, WithoutDictionariesTheChooserKeepsItsDesignTextAndStartUpNamesIt) {
+    testing::internal::CaptureStderr();
+    load();
+    std::string cause = testing::internal::GetCapturedStderr();
+    ASSERT_NE(combo().lineEdit(), nullptr);
+    EXPECT_EQ(combo().currentText(), "Combo1");
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_NE(cause.find("「Combo1」"), std::string::npos) << cause;
+}
+
 // The chooser and the list stand where Form1 placed them, inside the palette's client area.
 TEST_F(QtFormTest, TheControlsStandWhereStartUpPlacedThem) {
     dic("a.dic", "x\r\n");
