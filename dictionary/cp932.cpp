@@ -90,31 +90,16 @@ bool encodeUnit(char16_t c, std::string& out) {
 
 std::u16string Decode(std::string_view bytes) {
     std::u16string out;
-    DecodeTo(bytes, out);
-    return out;
-}
-
-void DecodeTo(std::string_view bytes, std::u16string& out) {
     out.resize(bytes.size()); // never more than one UTF-16 unit per byte
-    // Bytes below 0x80 are ASCII in the code page; iconv is called only from the first other.
-    size_t ascii = 0;
-    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) {
-        out[ascii] = static_cast<char16_t>(bytes[ascii]);
-        ++ascii;
-    }
-    if (ascii == bytes.size())
-        return;
     Converter& dec = decoder();
-    if (!dec.valid()) {
-        std::fill(out.begin() + static_cast<std::ptrdiff_t>(ascii), out.end(), kReplacement);
-        return;
-    }
+    if (!dec.valid())
+        return std::u16string(bytes.size(), kReplacement);
     dec.reset();
-    char* inp = const_cast<char*>(bytes.data()) + ascii;
-    size_t inLeft = bytes.size() - ascii;
+    char* inp = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
     char* outBase = reinterpret_cast<char*>(out.data());
-    char* outp = outBase + ascii * sizeof(char16_t);
-    size_t outLeft = (out.size() - ascii) * sizeof(char16_t);
+    char* outp = outBase;
+    size_t outLeft = out.size() * sizeof(char16_t);
     while (inLeft > 0) {
         if (iconv(dec.get(), &inp, &inLeft, &outp, &outLeft) != static_cast<size_t>(-1))
             break;
@@ -130,6 +115,7 @@ void DecodeTo(std::string_view bytes, std::u16string& out) {
         dec.reset();
     }
     out.resize(static_cast<size_t>(outp - outBase) / sizeof(char16_t));
+    return out;
 }
 
 Encoded Encode(std::u16string_view text) {

@@ -8,9 +8,6 @@ namespace cp932 {
 // Every byte that does not start a valid character becomes U+FFFD; decoding never stops early.
 std::u16string Decode(std::string_view bytes);
 
-// Decode into out, whose storage is reused: no allocation once it has grown to fit.
-void DecodeTo(std::string_view bytes, std::u16string& out);
-
 struct Encoded {
     bool ok = false;
     std::string bytes;    // complete only when ok

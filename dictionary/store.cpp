@@ -171,15 +171,11 @@ Result<std::vector<std::u16string>> ReadDictionary(const std::string& folder,
         got += static_cast<size_t>(n);
     }
     bytes.resize(got);
-    // Code page 932 never uses CR as a second byte, so the lines split before decoding, and
-    // each entry is made once, at its size, from a buffer that is reused.
-    std::vector<std::u16string> entries;
-    std::u16string line;
-    forEachLine(std::string_view(bytes), [&](std::string_view raw) {
-        cp932::DecodeTo(raw, line);
-        entries.emplace_back(line);
-    });
-    return entries;
+    // One iconv pass over the whole file is faster than one per line; the bytes go before the
+    // text is cut into its entries.
+    std::u16string text = cp932::Decode(bytes);
+    std::string().swap(bytes);
+    return SplitEntries(text);
 }
 
 Status AppendEntry(const std::string& folder, std::string_view name, std::u16string_view text) {
