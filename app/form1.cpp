@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace app {
 namespace {
@@ -103,7 +104,7 @@ void Form1::LoadDictionary(const std::u16string& name) {
                texts::kTitle);
         return;
     }
-    List1.AddItems(entries.value());
+    List1.AddItems(std::move(entries).value());
 }
 
 dictionary::Status Form1::AppendToDictionary(const std::u16string& text) {

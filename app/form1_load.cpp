@@ -7,6 +7,7 @@
 #include "dictionary/store.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace app {
 namespace {
@@ -74,7 +75,7 @@ Form1::LoadEnd Form1::LoadSteps() {
         reportCause(entries.error().message);
         return LoadEnd::Failed;
     }
-    List1.AddItems(entries.value());
+    List1.AddItems(std::move(entries).value());
 
     Me.Hide();
     d.SetForegroundWindow(lngWindowHandleForeground);

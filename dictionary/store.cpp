@@ -71,6 +71,22 @@ Result<bool> lastLineOpen(int fd, off_t size) {
     return true;
 }
 
+// One line per call, in order: CR or CR LF ends a line, a lone LF stays in it.
+template <class Char, class Fn> void forEachLine(std::basic_string_view<Char> text, Fn&& fn) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t cr = text.find(Char('\r'), start);
+        if (cr == text.npos) {
+            fn(text.substr(start));
+            break;
+        }
+        fn(text.substr(start, cr - start));
+        start = cr + 1;
+        if (start < text.size() && text[start] == Char('\n'))
+            ++start;
+    }
+}
+
 } // namespace
 
 std::string FolderPath(std::string_view programDir) {
@@ -124,18 +140,7 @@ Status CheckName(std::string_view name) {
 
 std::vector<std::u16string> SplitEntries(std::u16string_view text) {
     std::vector<std::u16string> entries;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t cr = text.find(u'\r', start);
-        if (cr == std::u16string_view::npos) {
-            entries.emplace_back(text.substr(start));
-            break;
-        }
-        entries.emplace_back(text.substr(start, cr - start));
-        start = cr + 1;
-        if (start < text.size() && text[start] == u'\n')
-            ++start;
-    }
+    forEachLine(text, [&](std::u16string_view line) { entries.emplace_back(line); });
     return entries;
 }
 
@@ -166,7 +171,11 @@ Result<std::vector<std::u16string>> ReadDictionary(const std::string& folder,
         got += static_cast<size_t>(n);
     }
     bytes.resize(got);
-    return SplitEntries(cp932::Decode(bytes));
+    // One iconv pass over the whole file is faster than one per line; the bytes go before the
+    // text is cut into its entries.
+    std::u16string text = cp932::Decode(bytes);
+    std::string().swap(bytes);
+    return SplitEntries(text);
 }
 
 Status AppendEntry(const std::string& folder, std::string_view name, std::u16string_view text) {

@@ -50,8 +50,9 @@ void FakeForm::Unload(int exitCode) {
         log->push_back("Unload(" + std::to_string(exitCode) + ")");
 }
 
-void FakeListBox::AddItems(const std::vector<std::u16string>& texts) {
-    items.insert(items.end(), texts.begin(), texts.end());
+void FakeListBox::AddItems(std::vector<std::u16string>&& texts) {
+    items.insert(items.end(), std::make_move_iterator(texts.begin()),
+                 std::make_move_iterator(texts.end()));
 }
 
 std::u16string FakeListBox::Text() const {

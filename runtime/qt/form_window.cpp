@@ -15,7 +15,7 @@ FormWindow::FormWindow()
     // No window manager handles the palette, so none gives it the focus when it appears or is
     // clicked (and none moves or frames it): the window the user types in keeps the focus.
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint),
-      List1(new ListBox(this)), Combo1(new ComboBox(this)) {
+      List1(new ListBox(this)), Combo1(new ComboBox(this, this)) {
     setWindowIcon(QIcon(QPixmap::fromImage(resources::RunningIcon())));
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
@@ -24,7 +24,6 @@ FormWindow::FormWindow()
     setMouseTracking(true);
     setAcceptDrops(true);
     Combo1->installEventFilter(this);
-    Combo1->lineEdit()->installEventFilter(this);
     setTabOrder(List1, Combo1);
     hWnd_ = static_cast<HWND>(winId());
 }
@@ -51,13 +50,14 @@ void FormWindow::Unload(int exitCode) {
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     // Typing into the chooser needs the keyboard: the palette takes the focus for that moment,
     // and the hand-backs of the timers and the list return it to the paste target.
-    if ((watched == Combo1 || watched == Combo1->lineEdit()) &&
+    QLineEdit* field = Combo1->lineEdit();
+    if ((watched == Combo1 || (field && watched == field)) &&
         event->type() == QEvent::MouseButtonPress) {
         if (QWindow* w = windowHandle(); w && !w->isActive())
             w->requestActivate();
     }
     // Enter in the chooser's field neither adds the text to the list nor chooses an item.
-    if (watched == Combo1->lineEdit() && event->type() == QEvent::KeyPress) {
+    if (field && watched == field && event->type() == QEvent::KeyPress) {
         int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             return true;

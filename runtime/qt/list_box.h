@@ -1,26 +1,27 @@
 #pragma once
 
 #include "runtime/form_runtime.h"
+#include "runtime/qt/entry_model.h"
 
-#include <QListWidget>
-#include <QString>
+#include <QListView>
 
 namespace runtime::qt {
 
-// The entry list: items in the order added, one selected at a time; it drags its pressed entry
-// out as text by itself and hands every text dropped on it to the form, moving nothing itself.
-class ListBox : public QListWidget, public runtime::ListBox {
+// The entry list: a view over the entries in the order added, one selected at a time; it drags
+// its pressed entry out as text by itself and hands every text dropped on it to the form,
+// moving nothing itself.
+class ListBox : public QListView, public runtime::ListBox {
   public:
     explicit ListBox(QWidget* parent);
 
-    void AddItem(const std::u16string& text) override;
-    void AddItems(const std::vector<std::u16string>& texts) override;
+    void AddItem(const std::u16string& text) override { model_.Append(text); }
+    void AddItems(std::vector<std::u16string>&& texts) override;
     std::u16string Text() const override;
     int ListIndex() const override;
     void SetListIndex(int index) override;
-    int ListCount() const override { return count(); }
+    int ListCount() const override { return model_.rowCount(); }
     std::u16string List(int index) const override;
-    void Clear() override { clear(); }
+    void Clear() override { model_.Clear(); }
     void Move(int left, int top, int width, int height) override;
 
     bool Dragging() const { return dragging_; }
@@ -34,12 +35,12 @@ class ListBox : public QListWidget, public runtime::ListBox {
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void startDrag(Qt::DropActions supportedActions) override;
-    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
 
   private:
+    EntryModel model_;
     bool dragged_ = false; // since the last press
     bool dragging_ = false;
 };

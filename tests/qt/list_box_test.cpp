@@ -5,6 +5,8 @@
 #include <QMimeData>
 #include <QTest>
 
+#include <memory>
+
 namespace qt_test {
 namespace {
 
@@ -12,7 +14,7 @@ TEST_F(QtFormTest, ARealMouseReleaseOnTheListIsTheClickEvent) {
     dic("a.dic", "x\r\ny\r\n");
     load();
     enter("shown");
-    QRect row = list().visualItemRect(list().item(1));
+    QRect row = list().visualRect(list().model()->index(1, 0));
     QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, row.center());
     EXPECT_EQ(desktop.clipboard, u"y");
     EXPECT_EQ(state(), "dismissed");
@@ -32,6 +34,17 @@ TEST_F(QtFormTest, ArrowKeysChooseButTypingAndEnterDoNot) {
     EXPECT_EQ(form->List1.List(0), u"b1");
     EXPECT_EQ(combo().count(), 2);
     EXPECT_EQ(combo().currentText(), "a.dic");
+}
+
+// The chooser's field is made when start-up first uses it, with the design-time text in it.
+TEST_F(QtFormTest, WithoutDictionariesTheChooserKeepsItsDesignTextAndStartUpNamesIt) {
+    testing::internal::CaptureStderr();
+    load();
+    std::string cause = testing::internal::GetCapturedStderr();
+    ASSERT_NE(combo().lineEdit(), nullptr);
+    EXPECT_EQ(combo().currentText(), "Combo1");
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_NE(cause.find("「Combo1」"), std::string::npos) << cause;
 }
 
 // The chooser and the list stand where Form1 placed them, inside the palette's client area.
@@ -109,17 +122,20 @@ TEST_F(QtFormTest, ADropOfTextRaisesOLEDragDropAfterItIsAnswered) {
     EXPECT_EQ(form->List1.List(1), u"(^_^)v");
 }
 
-// A row shows a part of a huge entry; the entry itself stays whole.
+// A row shows a part of a huge entry; the entry itself stays whole, also when dragged out.
 TEST_F(QtFormTest, AHugeRowIsShownInPartAndPastedWhole) {
     dic("a.dic", "x\r\n");
     load();
     enter("shown");
     std::u16string huge(2'000'000, u'a');
     form->List1.AddItem(huge);
-    EXPECT_LT(list().item(1)->text().size(), 1100);
+    EXPECT_LT(list().model()->index(1, 0).data().toString().size(), 1100);
     EXPECT_EQ(form->List1.List(1), huge);
     form->List1.SetListIndex(1);
     EXPECT_EQ(form->List1.Text(), huge);
+    std::unique_ptr<QMimeData> dragged(list().model()->mimeData({list().model()->index(1, 0)}));
+    EXPECT_EQ(dragged->text().toStdU16String(), huge);
+    EXPECT_EQ(list().model()->supportedDragActions(), Qt::CopyAction);
 }
 
 } // namespace

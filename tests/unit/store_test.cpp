@@ -88,7 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"NothingTrimmed", "  a \t\r\n", entries({u"  a \t"})},
                     LineCase{"CrThenCrLf", "x\r\r\ny", entries({u"x", u"", u"y"})},
                     LineCase{"ShiftJis", "\x81\x60\x81\x5F\r\n\xB6\xDE\\",
-                             entries({u"～＼", u"ｶﾞ\\"})}),
+                             entries({u"～＼", u"ｶﾞ\\"})},
+                    LineCase{"AsciiThenShiftJis",
+                             "ab\x82\xA0"
+                             "c\r\n",
+                             entries({u"abあc"})},
+                    LineCase{"LeadByteBeforeLf", "\x81\nx\r\n", entries({u"\uFFFD\nx"})}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Read, FailuresComeBackAsMessages) {
