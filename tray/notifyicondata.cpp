@@ -61,4 +61,12 @@ NOTIFYICONDATA DeleteRecord(HWND owner, HICON windowIcon) {
     return record(owner, 0, windowIcon, u"");
 }
 
+std::optional<Icon> ReadRecord(const NOTIFYICONDATA* lpData) {
+    if (!lpData || lpData->get32(NOTIFYICONDATA::cbSize) != NOTIFYICONDATA::kSize)
+        return std::nullopt;
+    return Icon{static_cast<HWND>(lpData->get32(NOTIFYICONDATA::hWnd)),
+                lpData->get32(NOTIFYICONDATA::uID), lpData->get32(NOTIFYICONDATA::uCallbackMessage),
+                lpData->get32(NOTIFYICONDATA::hIcon), cp932::Decode(lpData->tip())};
+}
+
 } // namespace tray

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,5 +42,18 @@ std::array<std::uint8_t, kTipChars> FillTip(std::u16string_view text);
 
 NOTIFYICONDATA AddRecord(HWND owner, HICON icon, std::u16string_view tip);
 NOTIFYICONDATA DeleteRecord(HWND owner, HICON windowIcon);
+
+// What a record says of its icon, as a notification area keeps it: the owner's window and the
+// icon's number name it.
+struct Icon {
+    HWND owner = 0;
+    UINT id = 0;
+    UINT callback = 0;
+    HICON icon = 0;
+    std::u16string tip;
+};
+
+// The record read, its tip decoded; none when it is not the 88-byte form.
+std::optional<Icon> ReadRecord(const NOTIFYICONDATA* lpData);
 
 } // namespace tray

@@ -1,6 +1,5 @@
 #include "tray/shell_notify.h"
 
-#include "dictionary/cp932.h"
 #include "tray/status_notifier_item.h"
 
 #include <QCoreApplication>
@@ -41,23 +40,17 @@ void NotificationArea::RegisterWindow(HWND hWnd, WindowProc proc) {
 }
 
 int NotificationArea::Shell_NotifyIconA(DWORD dwMessage, const NOTIFYICONDATA* lpData) {
-    if (!lpData || lpData->get32(NOTIFYICONDATA::cbSize) != NOTIFYICONDATA::kSize)
+    std::optional<Icon> icon = ReadRecord(lpData);
+    if (!icon)
         return 0;
     calls.emplace_back(dwMessage, *lpData);
-    Icon icon;
-    icon.owner = static_cast<HWND>(lpData->get32(NOTIFYICONDATA::hWnd));
-    icon.id = lpData->get32(NOTIFYICONDATA::uID);
-    auto key = std::make_pair(icon.owner, icon.id);
+    auto key = std::make_pair(icon->owner, icon->id);
     if (dwMessage == NIM_DELETE)
         return entries_.erase(key) ? 1 : 0;
     if (dwMessage != NIM_ADD || entries_.count(key))
         return 0;
-    icon.callback = lpData->get32(NOTIFYICONDATA::uCallbackMessage);
-    icon.icon = lpData->get32(NOTIFYICONDATA::hIcon);
-    std::u16string tip = cp932::Decode(lpData->tip());
-    icon.tip = QString::fromStdU16String(tip);
     Entry& e = entries_[key];
-    e.icon = icon;
+    e.icon = *icon;
     if (onDesktop_ && !Show(key, e)) {
         entries_.erase(key);
         return 0;
@@ -78,7 +71,7 @@ bool NotificationArea::Show(std::pair<HWND, UINT> key, Entry& e) {
                               .arg(QCoreApplication::applicationPid())
                               .arg(++itemsShown_);
         auto item = std::make_unique<StatusNotifierItem>(
-            *bus_, service, picture, e.icon.tip,
+            *bus_, service, picture, QString::fromStdU16String(e.icon.tip),
             [this, key](UINT msg) { Post(key.first, key.second, msg); });
         if (!item->Show())
             return false;
@@ -86,7 +79,7 @@ bool NotificationArea::Show(std::pair<HWND, UINT> key, Entry& e) {
         return true;
     }
     auto shown = std::make_unique<QSystemTrayIcon>(picture);
-    shown->setToolTip(e.icon.tip);
+    shown->setToolTip(QString::fromStdU16String(e.icon.tip));
     connect(
         shown.get(), &QSystemTrayIcon::activated, this,
         [this, key](QSystemTrayIcon::ActivationReason r) { activate(key.first, key.second, r); });
@@ -95,7 +88,7 @@ bool NotificationArea::Show(std::pair<HWND, UINT> key, Entry& e) {
     return true;
 }
 
-std::vector<NotificationArea::Icon> NotificationArea::icons() const {
+std::vector<Icon> NotificationArea::icons() const {
     std::vector<Icon> out;
     for (const auto& [key, e] : entries_)
         out.push_back(e.icon);

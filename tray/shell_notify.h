@@ -26,14 +26,6 @@ class NotificationArea : public QObject, public Shell {
   public:
     using WindowProc = std::function<void(UINT msg, std::uint32_t wParam, std::uint32_t lParam)>;
 
-    struct Icon {
-        HWND owner = 0;
-        UINT id = 0;
-        UINT callback = 0;
-        HICON icon = 0;
-        QString tip;
-    };
-
     // With onDesktop false nothing is shown; the icons are only kept (tests).
     explicit NotificationArea(bool onDesktop);
     // On the desktop, looking for a StatusNotifierItem host on the given bus (tests).

@@ -3,7 +3,6 @@
 #include "tray/shell.h"
 
 #include <map>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,14 +12,6 @@ namespace tray {
 // nothing. For tests.
 class FakeShell : public Shell {
   public:
-    struct Icon {
-        HWND owner = 0;
-        UINT id = 0;
-        UINT callback = 0;
-        HICON icon = 0;
-        std::u16string tip;
-    };
-
     int Shell_NotifyIconA(DWORD dwMessage, const NOTIFYICONDATA* lpData) override;
 
     std::vector<Icon> icons() const;
