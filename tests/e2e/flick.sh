@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The pointer through the strip and out again, 300 times: flicks with no rest, rests of up to
-# 150 ms, sweeps in steps; the kinds, rests and places come from a fixed seed, so every run
+# 150 ms, sweeps in steps; the kinds, rests and places come from a fixed start of a pseudo-random sequence, so every run
 # makes the same moves. After every leave the palette is gone, and at the end the field has the
 # keyboard and the program has printed nothing.
 source "$(dirname "$0")/lib.sh"
