@@ -1,10 +1,10 @@
 #pragma once
 
+#include "resources/icon_pixels.h"
+
 #include <QImage>
 
 namespace resources {
-
-inline constexpr int kIconSize = 32;
 
 // Columns 0-24 black, 25-31 red; the window's and the running tray icon.
 QImage RunningIcon();
