@@ -10,3 +10,8 @@ if(BUILD_TESTING)
     enable_testing()
     include(cmake/win32/tests.cmake)
 endif()
+# The Win32 runtime's own tests and the end-to-end cases under wine.
+if(BUILD_TESTING)
+    include(cmake/win32/runtime_tests.cmake OPTIONAL)
+    include(cmake/win32/e2e.cmake OPTIONAL)
+endif()
