@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dictionary/detail.h"
 #include "dictionary/result.h"
 
 #include <cerrno>
@@ -9,8 +10,8 @@
 #include <unistd.h>
 #include <utility>
 
-// What the dictionary files and folders share: a descriptor that closes itself, the quoting of
-// names in messages, and writes that finish.
+// What the dictionary files and folders share on POSIX systems: a descriptor that closes
+// itself, messages with the system's cause, and writes that finish.
 namespace dictionary::detail {
 
 class Fd {
@@ -28,11 +29,6 @@ class Fd {
   private:
     int fd_;
 };
-
-// Call it as detail::quoted where <iomanip> may be in: std::quoted wins by argument lookup.
-inline std::string quoted(std::string_view name) {
-    return "「" + std::string(name) + "」";
-}
 
 inline Error sysError(std::string what, int err) {
     return Error{std::move(what) + " (" + std::strerror(err) + ")"};

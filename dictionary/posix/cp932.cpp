@@ -1,6 +1,7 @@
 // glibc's iconv "CP932" follows Microsoft's table (checked code by code in the tests), is part of
 // libc, and stops at each invalid byte so that we can replace exactly that byte and go on.
 #include "dictionary/cp932.h"
+#include "dictionary/cp932_units.h"
 
 #include <algorithm>
 #include <bit>
@@ -11,7 +12,7 @@ namespace cp932 {
 namespace {
 
 constexpr const char* kUtf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
-constexpr char16_t kReplacement = 0xFFFD;
+using detail::kReplacement;
 
 class Converter {
   public:
@@ -40,30 +41,8 @@ Converter& encoder() {
     return c;
 }
 
-// Input methods on Linux produce these where Windows' table has the full-width forms.
-struct Compat {
-    char16_t from;
-    unsigned char lead, trail;
-};
-constexpr Compat kCompat[] = {
-    {0x301C, 0x81, 0x60}, {0x2016, 0x81, 0x61}, {0x2212, 0x81, 0x7C},
-    {0x00A2, 0x81, 0x91}, {0x00A3, 0x81, 0x92}, {0x00AC, 0x81, 0xCA},
-};
-
+// One unit that is neither ASCII, a compatibility form nor a surrogate.
 bool encodeUnit(char16_t c, std::string& out) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-        return true;
-    }
-    for (const Compat& m : kCompat) {
-        if (m.from == c) {
-            out.push_back(static_cast<char>(m.lead));
-            out.push_back(static_cast<char>(m.trail));
-            return true;
-        }
-    }
-    if (c >= 0xD800 && c <= 0xDFFF)
-        return false;
     Converter& enc = encoder();
     if (!enc.valid())
         return false;
@@ -119,21 +98,7 @@ std::u16string Decode(std::string_view bytes) {
 }
 
 Encoded Encode(std::u16string_view text) {
-    Encoded e;
-    e.bytes.reserve(text.size() * 2);
-    for (size_t i = 0; i < text.size(); ++i) {
-        char16_t c = text[i];
-        if (encodeUnit(c, e.bytes))
-            continue;
-        e.bytes.clear();
-        e.refused = c;
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF)
-            e.refused = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-        return e;
-    }
-    e.ok = true;
-    return e;
+    return detail::EncodeByUnits(text, encodeUnit);
 }
 
 } // namespace cp932

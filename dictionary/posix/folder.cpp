@@ -1,7 +1,7 @@
 #include "dictionary/folder.h"
 
 #include "dictionary/store.h"
-#include "dictionary/sys.h"
+#include "dictionary/posix/sys.h"
 
 #include <cstdio>
 #include <cstdlib>

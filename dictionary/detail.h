@@ -1,0 +1,28 @@
+#pragma once
+
+#include "dictionary/cp932.h"
+#include "dictionary/result.h"
+
+#include <string>
+#include <string_view>
+
+// What the stores of both systems share: the quoting of names in messages and the bytes of
+// one appended line.
+namespace dictionary::detail {
+
+// Call it as detail::quoted where <iomanip> may be in: std::quoted wins by argument lookup.
+inline std::string quoted(std::string_view name) {
+    return "「" + std::string(name) + "」";
+}
+
+// The message for a text that code page 932 cannot hold.
+Error RefusedText(const cp932::Encoded& enc);
+
+// True when the file's last bytes (up to two) do not end in CR, alone or followed by LF.
+bool LastLineOpen(std::string_view tail);
+
+// The bytes to write: the entry and CR LF, after a CR LF of its own when the file's last line
+// is open, or the new entry would join it and corrupt both.
+std::string LineToAppend(bool lastLineOpen, std::string_view encoded);
+
+} // namespace dictionary::detail
