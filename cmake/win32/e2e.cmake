@@ -1,0 +1,10 @@
+# The tests' own Win32 programs, and the end-to-end cases under wine that use them.
+function(win32_tool name)
+    add_executable(${name} tests/win32/tools/${name}.cpp)
+    target_link_libraries(${name} PRIVATE ${ARGN})
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+endfunction()
+win32_tool(drag_source runtime_ole shell32)
+win32_tool(ole_probe runtime_ole shell32)
+win32_tool(read_text shell32)
+win32_tool(list_windows shell32)
