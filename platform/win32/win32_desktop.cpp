@@ -1,0 +1,92 @@
+#include "platform/win32/win32_desktop.h"
+
+#include <cstdint>
+
+#include <windows.h>
+
+// windows.h names the W function CreateDesktop; the seam's factory keeps its own name.
+#undef CreateDesktop
+
+namespace platform::win32 {
+namespace {
+
+constexpr double kTwipsPerInch = 1440;
+
+::HWND real(HWND h) {
+    return reinterpret_cast<::HWND>(static_cast<std::intptr_t>(h));
+}
+
+HWND seam(::HWND h) {
+    return static_cast<HWND>(reinterpret_cast<std::intptr_t>(h));
+}
+
+double twipsPerPixel(int caps) {
+    HDC screen = GetDC(nullptr);
+    int dpi = screen ? GetDeviceCaps(screen, caps) : 0;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    return kTwipsPerInch / (dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI);
+}
+
+} // namespace
+
+HWND Win32Desktop::GetForegroundWindow() {
+    return seam(::GetForegroundWindow());
+}
+
+BOOL Win32Desktop::SetForegroundWindow(HWND hWnd) {
+    return ::SetForegroundWindow(real(hWnd));
+}
+
+int Win32Desktop::GetSystemMetrics(int nIndex) {
+    return ::GetSystemMetrics(nIndex);
+}
+
+BOOL Win32Desktop::SystemParametersInfoA(UINT uiAction, UINT uiParam, void* pvParam,
+                                         UINT fWinIni) {
+    static_assert(sizeof(platform::RECT) == sizeof(::RECT));
+    return ::SystemParametersInfoA(uiAction, uiParam, pvParam, fWinIni);
+}
+
+BOOL Win32Desktop::GetCursorPos(POINT* lpPoint) {
+    ::POINT p{};
+    BOOL ok = ::GetCursorPos(&p);
+    if (ok && lpPoint)
+        *lpPoint = {p.x, p.y};
+    return ok;
+}
+
+void Win32Desktop::keybd_event(BYTE bVk, BYTE bScan, DWORD dwFlags, std::uintptr_t dwExtraInfo) {
+    ::keybd_event(bVk, bScan, dwFlags, static_cast<ULONG_PTR>(dwExtraInfo));
+}
+
+BOOL Win32Desktop::SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
+                                UINT uFlags) {
+    return ::SetWindowPos(real(hWnd), real(hWndInsertAfter), X, Y, cx, cy, uFlags);
+}
+
+double Win32Desktop::TwipsPerPixelX() {
+    return twipsPerPixel(LOGPIXELSX);
+}
+
+double Win32Desktop::TwipsPerPixelY() {
+    return twipsPerPixel(LOGPIXELSY);
+}
+
+double Win32Desktop::ScreenWidthTwips() {
+    return ::GetSystemMetrics(SM_CXSCREEN) * TwipsPerPixelX();
+}
+
+void Win32Desktop::SetClipboardText(const char16_t* text, std::size_t length) {
+    clipboard_.SetText(text, length);
+}
+
+} // namespace platform::win32
+
+namespace platform {
+
+std::unique_ptr<Desktop> CreateDesktop() {
+    return std::make_unique<win32::Win32Desktop>();
+}
+
+} // namespace platform

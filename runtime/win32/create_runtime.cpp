@@ -1,0 +1,11 @@
+#include "runtime/form_runtime.h"
+
+#include "runtime/win32/win32_runtime.h"
+
+namespace runtime {
+
+std::unique_ptr<FormRuntime> CreateRuntime(int&, char**, const std::string&) {
+    return std::make_unique<win32::Win32Runtime>();
+}
+
+} // namespace runtime

@@ -1,0 +1,183 @@
+#include "runtime/win32/list_box.h"
+
+#include "runtime/win32/handles.h"
+#include "runtime/win32/wide.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <cstdlib>
+
+namespace runtime::win32 {
+namespace {
+
+constexpr UINT_PTR kSubclassId = 1;
+constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+
+int shiftOf(WPARAM wParam) {
+    return (wParam & MK_SHIFT ? vbShiftMask : 0) | (wParam & MK_CONTROL ? vbCtrlMask : 0) |
+           (GetKeyState(VK_MENU) < 0 ? vbAltMask : 0);
+}
+
+} // namespace
+
+ListBox::ListBox(::HWND parent, HFONT font) {
+    hwnd_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"", kStyle, 0, 0, 0, 0, parent, nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SetWindowSubclass(hwnd_, Proc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+}
+
+ListBox::~ListBox() {
+    drop_.reset();
+    if (hwnd_)
+        RemoveWindowSubclass(hwnd_, Proc, kSubclassId);
+}
+
+void ListBox::AcceptDrops() {
+    drop_ = TextDropTarget::Register(ToSeam(hwnd_), [this](const DataObject& data) {
+        if (OLEDragDrop)
+            OLEDragDrop(data);
+    });
+}
+
+void ListBox::AddItem(const std::u16string& text) {
+    SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(text)));
+}
+
+void ListBox::AddItems(std::vector<std::u16string>&& texts) {
+    // One repaint and one allocation for the whole dictionary, not one per entry.
+    std::size_t chars = 0;
+    for (const std::u16string& t : texts)
+        chars += t.size() + 1;
+    SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(hwnd_, LB_INITSTORAGE, texts.size(), chars * sizeof(wchar_t));
+    for (const std::u16string& t : texts)
+        SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(t)));
+    SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+    texts.clear();
+}
+
+std::u16string ListBox::Text() const {
+    int i = ListIndex();
+    return i >= 0 ? List(i) : std::u16string();
+}
+
+int ListBox::ListIndex() const {
+    LRESULT i = SendMessageW(hwnd_, LB_GETCURSEL, 0, 0);
+    return i == LB_ERR ? -1 : static_cast<int>(i);
+}
+
+void ListBox::SetListIndex(int index) {
+    SendMessageW(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+int ListBox::ListCount() const {
+    return static_cast<int>(SendMessageW(hwnd_, LB_GETCOUNT, 0, 0));
+}
+
+std::u16string ListBox::List(int index) const {
+    LRESULT n = SendMessageW(hwnd_, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (n == LB_ERR)
+        return {};
+    std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
+    n = SendMessageW(hwnd_, LB_GETTEXT, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(text.data()));
+    text.resize(n == LB_ERR ? 0 : static_cast<std::size_t>(n));
+    return FromWide(text);
+}
+
+void ListBox::Clear() {
+    SendMessageW(hwnd_, LB_RESETCONTENT, 0, 0);
+}
+
+void ListBox::Move(int left, int top, int width, int height) {
+    MoveWindow(hwnd_, left, top, width, height, TRUE);
+}
+
+// Rows are all one height; LB_ITEMFROMPOINT would cut indices to 16 bits.
+int ListBox::ItemAt(int y) const {
+    LRESULT h = SendMessageW(hwnd_, LB_GETITEMHEIGHT, 0, 0);
+    if (h == LB_ERR || h <= 0 || y < 0)
+        return -1;
+    LRESULT top = SendMessageW(hwnd_, LB_GETTOPINDEX, 0, 0);
+    long long i = static_cast<long long>(top) + y / h;
+    return i < ListCount() ? static_cast<int>(i) : -1;
+}
+
+void ListBox::Press(LPARAM lParam) {
+    pressAt_ = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    pressIndex_ = ItemAt(pressAt_.y);
+    if (pressIndex_ >= 0)
+        SetListIndex(pressIndex_);
+    pressed_ = true;
+    dragged_ = false;
+    SetCapture(hwnd_);
+}
+
+void ListBox::Release(int button, WPARAM wParam, LPARAM lParam) {
+    if (button == vbLeftButton) {
+        bool wasPressed = pressed_;
+        pressed_ = false;
+        if (GetCapture() == hwnd_)
+            ReleaseCapture();
+        // The release that ends a drag of an entry is not a click on it.
+        if (!wasPressed || dragged_)
+            return;
+    }
+    if (MouseUp)
+        MouseUp(button, shiftOf(wParam), static_cast<float>(GET_X_LPARAM(lParam)),
+                static_cast<float>(GET_Y_LPARAM(lParam)));
+}
+
+LRESULT ListBox::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        Press(lParam);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (pressed_ && pressIndex_ >= 0 && (wParam & MK_LBUTTON)) {
+            int dx = std::abs(GET_X_LPARAM(lParam) - pressAt_.x);
+            int dy = std::abs(GET_Y_LPARAM(lParam) - pressAt_.y);
+            if (dx > GetSystemMetrics(SM_CXDRAG) || dy > GetSystemMetrics(SM_CYDRAG)) {
+                pressed_ = false;
+                dragged_ = true;
+                ReleaseCapture();
+                dragging_ = true;
+                DragTextOut(List(pressIndex_));
+                dragging_ = false;
+            }
+        }
+        return 0;
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<::HWND>(lParam) != hwnd_)
+            pressed_ = false;
+        return 0;
+    case WM_LBUTTONUP:
+        Release(vbLeftButton, wParam, lParam);
+        return 0;
+    case WM_RBUTTONUP:
+        Release(vbRightButton, wParam, lParam);
+        return 0;
+    case WM_MBUTTONUP:
+        Release(vbMiddleButton, wParam, lParam);
+        return 0;
+    default:
+        return DefSubclassProc(hwnd_, msg, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK ListBox::Proc(::HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                               DWORD_PTR self) {
+    auto* list = reinterpret_cast<ListBox*>(self);
+    if (msg == WM_NCDESTROY) {
+        RemoveWindowSubclass(hwnd, Proc, kSubclassId);
+        list->hwnd_ = nullptr;
+        return DefSubclassProc(hwnd, msg, wParam, lParam);
+    }
+    return list->OnMessage(msg, wParam, lParam);
+}
+
+} // namespace runtime::win32
