@@ -1,7 +1,7 @@
 // The list's OLE pieces on their own, for the cases under wine:
 //   ole_probe drop        a window that takes drops of text; for each it prints "received "
 //                         and the text (or "received nothing"), then asks with a box titled
-//                         "drop-probe", as the form does
+//                         "drop-probe-box", as the form does
 //   ole_probe drag TEXT   a window that drags TEXT out when pressed; prints "drag ended"
 //   ole_probe data TEXT   the formats of the drag's data object and each one's bytes in hex
 #include "runtime/win32/ole.h"
@@ -117,7 +117,7 @@ int main() {
                                                         ? "received " +
                                                               tools::Utf8(Wide(data.text)) + "\n"
                                                         : "received nothing\n");
-                                       MessageBoxW(window, L"dropped", L"drop-probe", MB_OK);
+                                       MessageBoxW(window, L"dropped", L"drop-probe-box", MB_OK);
                                        tools::Print("answered\n");
                                    })
                              : nullptr;
