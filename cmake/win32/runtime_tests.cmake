@@ -1,0 +1,12 @@
+# What the Win32 runtime itself must get right: the shell's record widened, the icons' pixels,
+# the list and the chooser, the timers, the desktop's clipboard and measures, the single copy.
+add_executable(runtime_win32_tests
+    tests/win32/runtime/record_and_path_test.cpp tests/win32/runtime/icons_test.cpp
+    tests/win32/runtime/controls_test.cpp tests/win32/runtime/timer_test.cpp
+    tests/win32/runtime/desktop_test.cpp)
+target_link_libraries(runtime_win32_tests PRIVATE runtime_win32 platform_win32 tray_win32
+    gtest_main)
+set_target_properties(runtime_win32_tests PROPERTIES AUTOMOC OFF)
+target_compile_options(runtime_win32_tests PRIVATE -Wno-maybe-uninitialized)
+# Cases that make windows take the X display from the environment and are skipped without one.
+mokorie_wine_tests(runtime_win32_tests wine "MOKORIE_WINEPREFIX=${MOKORIE_WINEPREFIX}")

@@ -1,0 +1,185 @@
+#include "tests/win32/runtime/runtime_fixture.h"
+
+#include <string>
+#include <vector>
+
+namespace runtime::win32::testing {
+namespace {
+
+using ListTest = RuntimeTest;
+
+TEST_F(ListTest, KeepsTheOrderAddedAndOneSelection) {
+    ListBox& list = rt->Window().List1();
+    for (const char16_t* e : {u"(^_^)", u"a", u"(=^・ω・^=)", u"A"})
+        list.AddItem(e);
+    ASSERT_EQ(list.ListCount(), 4);
+    EXPECT_EQ(list.List(0), u"(^_^)");
+    EXPECT_EQ(list.List(2), u"(=^・ω・^=)");
+    EXPECT_EQ(list.List(3), u"A"); // not sorted after "a"
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(list.Text(), u"");
+    list.SetListIndex(2);
+    list.SetListIndex(1);
+    EXPECT_EQ(list.ListIndex(), 1);
+    EXPECT_EQ(list.Text(), u"a");
+    EXPECT_EQ(SendMessageW(list.Handle(), LB_GETSELCOUNT, 0, 0), LB_ERR) << "a multiple list";
+    list.Clear();
+    EXPECT_EQ(list.ListCount(), 0);
+    EXPECT_EQ(list.Text(), u"");
+}
+
+TEST_F(ListTest, AddItemsTakesALargeDictionaryWholeAndInOrder) {
+    ListBox& list = rt->Window().List1();
+    list.AddItem(u"first");
+    std::vector<std::u16string> entries;
+    for (int i = 0; i < 70000; ++i)
+        entries.push_back(u"entry " + std::u16string(1, char16_t(u'0' + i % 10)) +
+                          std::u16string(static_cast<std::size_t>(i % 7), u'顔'));
+    std::u16string longest(5000, u'ω');
+    entries.push_back(longest);
+    std::vector<std::u16string> copy = entries;
+    list.AddItems(std::move(entries));
+    ASSERT_EQ(list.ListCount(), 70002);
+    EXPECT_EQ(list.List(0), u"first");
+    for (int i : {0, 1, 65535, 65536, 69999})
+        EXPECT_EQ(list.List(i + 1), copy[static_cast<std::size_t>(i)]) << i;
+    list.SetListIndex(70001);
+    EXPECT_EQ(list.Text(), longest); // whole, however long
+}
+
+TEST_F(ListTest, ReleasesRaiseMouseUpWithTheButtonAndSelectThePressedEntry) {
+    ListBox& list = rt->Window().List1();
+    list.Move(0, 0, 133, 300);
+    list.AddItems({u"zero", u"one", u"two"});
+    std::vector<int> buttons;
+    list.MouseUp = [&](int button, int, float, float) { buttons.push_back(button); };
+    auto row = static_cast<int>(SendMessageW(list.Handle(), LB_GETITEMHEIGHT, 0, 0));
+    LPARAM onOne = MAKELPARAM(10, row + row / 2);
+    SendMessageW(list.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, onOne);
+    EXPECT_EQ(list.Text(), u"one") << "a press selects before the release";
+    SendMessageW(list.Handle(), WM_LBUTTONUP, 0, onOne);
+    SendMessageW(list.Handle(), WM_RBUTTONDOWN, MK_RBUTTON, onOne);
+    SendMessageW(list.Handle(), WM_RBUTTONUP, 0, onOne);
+    SendMessageW(list.Handle(), WM_MBUTTONUP, 0, onOne);
+    EXPECT_EQ(buttons, (std::vector<int>{vbLeftButton, vbRightButton, vbMiddleButton}));
+    // The list takes the press itself: it keeps no capture and has not taken the focus.
+    EXPECT_NE(GetCapture(), list.Handle());
+    EXPECT_NE(GetFocus(), list.Handle());
+}
+
+using ComboTest = RuntimeTest;
+
+struct Fill {
+    ComboBox& combo;
+    int clicks = 0;
+    explicit Fill(ComboBox& c) : combo(c) {
+        combo.Move(0, 0, 133);
+        for (const char16_t* n : {u"動物.dic", u"喜び.dic", u"基本.dic"})
+            combo.AddItem(n);
+        combo.Click = [this] { ++clicks; };
+    }
+};
+
+TEST_F(ComboTest, CodeSettingTextOrIndexRaisesNoClick) {
+    Fill f(rt->Window().Combo1());
+    f.combo.SetText(u"喜び.dic");
+    f.combo.SetListIndex(2);
+    f.combo.SetText(u"typed name");
+    PumpQueued();
+    EXPECT_EQ(f.clicks, 0);
+    EXPECT_EQ(f.combo.Text(), u"typed name");
+    EXPECT_EQ(f.combo.ListCount(), 3);
+    EXPECT_EQ(f.combo.List(1), u"喜び.dic");
+}
+
+TEST_F(ComboTest, AnArrowKeyInTheClosedBoxRaisesOneClick) {
+    Fill f(rt->Window().Combo1());
+    f.combo.SetListIndex(0);
+    // The key as the field hands it to the combo box, which moves and notifies the form.
+    SendMessageW(f.combo.Field(), WM_KEYDOWN, VK_DOWN, 0);
+    PumpQueued();
+    EXPECT_EQ(f.combo.ListIndex(), 1);
+    EXPECT_EQ(f.clicks, 1);
+    EXPECT_EQ(f.combo.Text(), u"喜び.dic");
+}
+
+TEST_F(ComboTest, AChoiceNotifiedBothWaysRaisesOneClickInEitherOrder) {
+    Fill f(rt->Window().Combo1());
+    ::HWND combo = f.combo.Handle();
+    auto notify = [&](WORD code) {
+        SendMessageW(Form(), WM_COMMAND, MAKEWPARAM(0, code), reinterpret_cast<LPARAM>(combo));
+    };
+    SendMessageW(combo, CB_SETCURSEL, 2, 0);
+    notify(CBN_SELENDOK);
+    notify(CBN_SELCHANGE);
+    PumpQueued();
+    EXPECT_EQ(f.clicks, 1);
+    SendMessageW(combo, CB_SETCURSEL, 1, 0);
+    notify(CBN_SELCHANGE);
+    notify(CBN_SELENDOK);
+    PumpQueued();
+    EXPECT_EQ(f.clicks, 2);
+    notify(CBN_EDITCHANGE); // typing
+    notify(CBN_SELENDCANCEL);
+    PumpQueued();
+    EXPECT_EQ(f.clicks, 2);
+}
+
+TEST_F(ComboTest, TheFieldAndTheOpenListAreWhiteAndTheListIsNot) {
+    Fill f(rt->Window().Combo1());
+    HDC dc = GetDC(f.combo.Field());
+    auto brushFor = [&](UINT msg, ::HWND control) {
+        auto brush = reinterpret_cast<HBRUSH>(
+            SendMessageW(Form(), msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+        LOGBRUSH lb{};
+        return brush && GetObjectW(brush, sizeof lb, &lb) ? lb.lbColor : COLORREF(-1);
+    };
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(f.combo.Handle(), &info));
+    EXPECT_EQ(brushFor(WM_CTLCOLOREDIT, f.combo.Field()), RGB(255, 255, 255));
+    EXPECT_EQ(GetBkColor(dc), RGB(255, 255, 255));
+    EXPECT_EQ(brushFor(WM_CTLCOLORLISTBOX, info.hwndList), RGB(255, 255, 255));
+    ReleaseDC(f.combo.Field(), dc);
+    // List1 is left to the system's window colour, which its brush need not be white.
+    auto listReply = SendMessageW(Form(), WM_CTLCOLORLISTBOX, 0,
+                                  reinterpret_cast<LPARAM>(rt->Window().List1().Handle()));
+    EXPECT_NE(reinterpret_cast<HBRUSH>(listReply), nullptr);
+    EXPECT_LT(f.combo.Height(), 60) << "the closed box's height, not the open list's";
+    EXPECT_GT(f.combo.Height(), 0);
+}
+
+using FormTest = RuntimeTest;
+
+TEST_F(FormTest, TheShellsCallbackArrivesAsMouseMoveWithTheMessageAsX) {
+    std::vector<std::pair<float, float>> moves;
+    rt->Me().MouseMove = [&](int, int, float x, float y) { moves.push_back({x, y}); };
+    // As the shell posts it for uCallbackMessage 0x200: wParam the icon's number.
+    PostMessageW(Form(), WM_MOUSEMOVE, 0, 514);
+    PostMessageW(Form(), WM_MOUSEMOVE, 0, 517);
+    PumpQueued();
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[0], std::make_pair(514.0f, 0.0f));
+    EXPECT_EQ(moves[1], std::make_pair(517.0f, 0.0f));
+}
+
+TEST_F(FormTest, IsAToolWindowThatShowsWithoutActivatingAndWithPixelScale) {
+    LONG_PTR ex = GetWindowLongPtrW(Form(), GWL_EXSTYLE);
+    EXPECT_TRUE(ex & WS_EX_TOOLWINDOW);
+    EXPECT_TRUE(ex & WS_EX_NOACTIVATE);
+    EXPECT_FALSE(ex & WS_EX_APPWINDOW);
+    EXPECT_FALSE(GetWindowLongPtrW(Form(), GWL_STYLE) & WS_CAPTION);
+    EXPECT_FALSE(rt->Me().Visible());
+    rt->Me().Move(1000, 20, 133, 700);
+    EXPECT_EQ(rt->Me().ScaleWidth(), 133) << "no border: the client area is the window";
+    EXPECT_EQ(rt->Me().ScaleHeight(), 700);
+    ::HWND before = GetForegroundWindow();
+    rt->Me().Show();
+    EXPECT_TRUE(rt->Me().Visible());
+    EXPECT_EQ(GetForegroundWindow(), before);
+    rt->Me().Hide();
+    EXPECT_FALSE(rt->Me().Visible());
+}
+
+} // namespace
+} // namespace runtime::win32::testing
