@@ -15,7 +15,7 @@ const ::HWND kTop = nullptr; // HWND_TOP, which names the seam's HWND in this na
 
 } // namespace
 
-ComboBox::ComboBox(::HWND parent, HFONT font) : parent_(parent) {
+ComboBox::ComboBox(::HWND parent, HFONT font) {
     hwnd_ = CreateWindowExW(0, L"COMBOBOX", L"", kStyle, 0, 0, 0, 0, parent, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -121,11 +121,14 @@ LRESULT CALLBACK ComboBox::Proc(::HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
                                 DWORD_PTR self) {
     auto* combo = reinterpret_cast<ComboBox*>(self);
     switch (msg) {
+    case WM_MOUSEMOVE:
+        if (combo->Hovered)
+            combo->Hovered();
+        break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        // Typing a name needs the keyboard: the palette takes the foreground for that moment,
-        // as the press is our thread's own input; the hand-backs return it.
-        SetForegroundWindow(combo->parent_);
+        if (combo->Pressed)
+            combo->Pressed();
         break;
     case WM_KEYDOWN:
     case WM_CHAR:

@@ -2,6 +2,8 @@
 
 #include "runtime/form_runtime.h"
 
+#include <functional>
+
 #include <windows.h>
 
 namespace runtime::win32 {
@@ -28,13 +30,15 @@ class ComboBox : public runtime::ComboBox {
     ::HWND Handle() const { return hwnd_; }
     ::HWND Field() const { return field_; }
     void OnNotify(WORD code);
+    // Run when the pointer moves over the box or its field, and on a press there, before the
+    // control's own handling.
+    std::function<void()> Hovered, Pressed;
 
   private:
     static LRESULT CALLBACK Proc(::HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
     ::HWND hwnd_ = nullptr;
     ::HWND field_ = nullptr;
-    ::HWND parent_ = nullptr;
     bool clickPending_ = false;
 };
 

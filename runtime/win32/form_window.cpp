@@ -52,6 +52,11 @@ FormWindow::FormWindow() {
     // Tab order: the list first, the chooser last.
     list_ = std::make_unique<ListBox>(hwnd_, font_);
     combo_ = std::make_unique<ComboBox>(hwnd_, font_);
+    // Under an X window manager the request for the keyboard comes with the press, before the
+    // press itself: the palette can be activated while the pointer is over the chooser.
+    combo_->Hovered = [this] { SetActivatable(true); };
+    combo_->Pressed = [this] { TakeForeground(); };
+    list_->Hovered = [this] { SetActivatable(false); };
     timer1_ = std::make_unique<FormTimer>(hwnd_, kTimer1Id);
     timer2_ = std::make_unique<FormTimer>(hwnd_, kTimer2Id);
 }
@@ -91,6 +96,24 @@ void FormWindow::Hide() {
     if (list_ && list_->Dragging())
         return;
     ShowWindow(hwnd_, SW_HIDE);
+    SetActivatable(false);
+}
+
+// Typing a name needs the keyboard: the palette takes the foreground for that moment, as the
+// press is our thread's own input, and can be activated until it is hidden; the hand-backs of
+// the timers and the list return the foreground to the paste target.
+void FormWindow::TakeForeground() {
+    SetActivatable(true);
+    SetForegroundWindow(hwnd_);
+}
+
+// A window that cannot be activated is also one that an X window manager never gives the
+// keyboard to (wine marks it so), whoever asks.
+void FormWindow::SetActivatable(bool on) {
+    LONG_PTR ex = GetWindowLongPtrW(hwnd_, GWL_EXSTYLE);
+    LONG_PTR want = on ? ex & ~LONG_PTR(WS_EX_NOACTIVATE) : ex | WS_EX_NOACTIVATE;
+    if (want != ex)
+        SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, want);
 }
 
 bool FormWindow::Visible() const {

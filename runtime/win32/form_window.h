@@ -37,6 +37,8 @@ class FormWindow : public Form {
   private:
     static LRESULT CALLBACK Proc(::HWND, UINT, WPARAM, LPARAM);
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    void TakeForeground();
+    void SetActivatable(bool on);
 
     ::HWND hwnd_ = nullptr;
     HFONT font_ = nullptr;

@@ -138,6 +138,8 @@ LRESULT ListBox::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         Press(lParam);
         return 0;
     case WM_MOUSEMOVE:
+        if (Hovered)
+            Hovered();
         if (pressed_ && pressIndex_ >= 0 && (wParam & MK_LBUTTON)) {
             int dx = std::abs(GET_X_LPARAM(lParam) - pressAt_.x);
             int dy = std::abs(GET_Y_LPARAM(lParam) - pressAt_.y);

@@ -25,6 +25,8 @@ class ListBox : public runtime::ListBox {
 
     ::HWND Handle() const { return hwnd_; }
     bool Dragging() const { return dragging_; }
+    // Run when the pointer moves over the list.
+    std::function<void()> Hovered;
     // Drops on the list raise OLEDragDrop from here on.
     void AcceptDrops();
 
