@@ -8,8 +8,12 @@ win32_tool(drag_source runtime_ole shell32)
 win32_tool(ole_probe runtime_ole shell32)
 win32_tool(read_text shell32)
 win32_tool(list_windows shell32)
+win32_tool(tray_click shell32)
 
 # The cases under wine share one desk lock with the other end-to-end cases.
 set(WINE_CASES ${CMAKE_SOURCE_DIR}/tests/e2e/wine)
 add_test(NAME e2e_wine_ole COMMAND bash ${WINE_CASES}/ole.sh ${CMAKE_BINARY_DIR}/tools)
 set_tests_properties(e2e_wine_ole PROPERTIES RESOURCE_LOCK desk TIMEOUT 300)
+add_test(NAME e2e_wine_palette
+         COMMAND bash ${WINE_CASES}/palette.sh ${CMAKE_BINARY_DIR}/tools $<TARGET_FILE:mokorie>)
+set_tests_properties(e2e_wine_palette PROPERTIES RESOURCE_LOCK desk TIMEOUT 300)
