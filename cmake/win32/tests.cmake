@@ -1,1 +1,75 @@
-# filled by the tests work
+# The unit and form tests, cross-compiled and run under wine (the toolchain's emulator).
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+set_target_properties(gtest gtest_main PROPERTIES AUTOMOC OFF)
+include(GoogleTest)
+
+# One wineserver for the whole run, up before the first test and ended after the last; the
+# same fixture makes the folder cases' program folder that cannot be written.
+set(MOKORIE_WINEPREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+set(MOKORIE_READONLY_PROGRAM ${CMAKE_BINARY_DIR}/readonly-program)
+set(readonly_program ${CMAKE_SOURCE_DIR}/tests/unit/readonly_program.sh)
+add_test(NAME wine_setup COMMAND bash -c
+    "\"$0\" setup \"$1\" && \"$2\" --server-start"
+    ${readonly_program} ${MOKORIE_READONLY_PROGRAM} ${CMAKE_CROSSCOMPILING_EMULATOR})
+add_test(NAME wine_cleanup COMMAND bash -c
+    "status=0; \"$2\" --server-stop || status=1; \"$0\" cleanup \"$1\" || status=1; exit $status"
+    ${readonly_program} ${MOKORIE_READONLY_PROGRAM} ${CMAKE_CROSSCOMPILING_EMULATOR})
+set_tests_properties(wine_setup PROPERTIES FIXTURES_SETUP wine
+    ENVIRONMENT MOKORIE_WINEPREFIX=${MOKORIE_WINEPREFIX})
+set_tests_properties(wine_cleanup PROPERTIES FIXTURES_CLEANUP wine
+    ENVIRONMENT MOKORIE_WINEPREFIX=${MOKORIE_WINEPREFIX})
+
+# Each discovered case under the prefix and its server.
+function(mokorie_wine_tests target)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+        PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT MOKORIE_WINEPREFIX=${MOKORIE_WINEPREFIX})
+endfunction()
+
+add_executable(unit_tests
+    tests/unit/cp932_test.cpp tests/unit/store_test.cpp tests/unit/names_test.cpp
+    tests/unit/tray_record_test.cpp tests/unit/geometry_test.cpp
+    tests/unit/store_win32_test.cpp tests/unit/folder_win32_test.cpp
+    app/geometry.cpp)
+target_link_libraries(unit_tests PRIVATE dictionary cp932 tray_record gtest_main)
+# The shipped dictionaries as wine sees the source tree: the Unix root is drive Z:.
+target_compile_definitions(unit_tests PRIVATE
+    MOKORIE_SHIPPED_DICTIONARIES="Z:${CMAKE_SOURCE_DIR}/resources/顔文字辞書")
+set_target_properties(unit_tests PROPERTIES AUTOMOC OFF)
+target_compile_definitions(unit_tests PRIVATE
+    MOKORIE_READONLY_PROGRAM="Z:${MOKORIE_READONLY_PROGRAM}")
+mokorie_wine_tests(unit_tests)
+
+# Form1 over the recording runtime and desktop, as on Linux; the program's build may have
+# made the form library already.
+if(NOT TARGET form)
+    add_library(form STATIC app/form1.cpp app/form1_load.cpp app/form1_timers.cpp
+        app/form1_list.cpp app/form1_tray.cpp app/geometry.cpp app/texts.cpp)
+    target_link_libraries(form PUBLIC dictionary tray_record)
+    set_target_properties(form PROPERTIES AUTOMOC OFF)
+endif()
+if(NOT TARGET platform_fake)
+    add_library(platform_fake STATIC EXCLUDE_FROM_ALL platform/fake/fake_desktop.cpp)
+    set_target_properties(platform_fake PROPERTIES AUTOMOC OFF)
+endif()
+if(NOT TARGET tray_fake)
+    add_library(tray_fake STATIC EXCLUDE_FROM_ALL tray/fake/fake_shell.cpp)
+    target_link_libraries(tray_fake PUBLIC tray_record PRIVATE cp932)
+    set_target_properties(tray_fake PROPERTIES AUTOMOC OFF)
+endif()
+if(NOT TARGET runtime_fake)
+    add_library(runtime_fake STATIC EXCLUDE_FROM_ALL runtime/fake/fake_runtime.cpp)
+    target_link_libraries(runtime_fake PUBLIC tray_fake)
+    set_target_properties(runtime_fake PROPERTIES AUTOMOC OFF)
+endif()
+add_executable(form_tests
+    tests/form/load_test.cpp tests/form/transitions_test.cpp tests/form/list_test.cpp
+    tests/form/tray_test.cpp tests/form/modal_test.cpp tests/form/follow_screen_test.cpp
+    tests/form/drop_text_test.cpp)
+target_link_libraries(form_tests PRIVATE form runtime_fake platform_fake gtest_main)
+# GCC 12 at -O2 and above warns that the strings of a table's brace-initialised cases may be
+# used uninitialised when gtest copies them for the cases' names; they are not.
+target_compile_options(form_tests PRIVATE -Wno-maybe-uninitialized)
+set_target_properties(form_tests PROPERTIES AUTOMOC OFF)
+mokorie_wine_tests(form_tests)

@@ -34,7 +34,7 @@ class FormTest : public testing::Test {
         desktop.foreground = kEditor;
         desktop.workArea = {0, 0, 1280, 776};
         fs::create_directory(folder());
-        rt.appPath = program.path().string();
+        rt.appPath = testing_support::Utf8(program.path());
         rt.msgBox = [this](const std::u16string& p, int b, const std::u16string& t) {
             boxes.push_back({p, b, t});
             if (onBox)
@@ -43,9 +43,9 @@ class FormTest : public testing::Test {
         };
     }
 
-    fs::path folder() const { return program.path() / "顔文字辞書"; }
+    fs::path folder() const { return program.path() / testing_support::PathOf("顔文字辞書"); }
     void dic(const std::string& name, const std::string& bytes) {
-        WriteBytes(folder() / name, bytes);
+        WriteBytes(folder() / testing_support::PathOf(name), bytes);
     }
 
     app::Form1& make() {

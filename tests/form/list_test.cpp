@@ -76,9 +76,9 @@ TEST_P(Drops, FileAndListAgreeAfterEveryDrop) {
     EXPECT_EQ(items(), expected);
     if (plainName) {
         if (d.after == "<none>")
-            EXPECT_FALSE(fs::exists(folder() / file));
+            EXPECT_FALSE(fs::exists(folder() / testing_support::PathOf(file)));
         else
-            EXPECT_EQ(ReadBytes(folder() / file), d.after);
+            EXPECT_EQ(ReadBytes(folder() / testing_support::PathOf(file)), d.after);
     }
     if (!d.data.hasText) {
         EXPECT_TRUE(boxes.empty());
@@ -138,7 +138,7 @@ TEST_F(FormTest, RefusedNamesTouchNothingOutsideTheFolder) {
     EXPECT_FALSE(fs::exists(program.path() / "escape.dic"));
     std::vector<std::string> files;
     for (const auto& e : fs::directory_iterator(folder()))
-        files.push_back(e.path().filename());
+        files.push_back(e.path().filename().string());
     EXPECT_EQ(files, std::vector<std::string>{"a.dic"});
 }
 

@@ -182,12 +182,22 @@ INSTANTIATE_TEST_SUITE_P(Table, LoadFailure,
 
 TEST_F(FormTest, AnUnreadableFirstDictionaryTakesTheFailurePath) {
     dic("a.dic", "x\r\n");
+#ifdef _WIN32
+    testing_support::HeldWithoutSharing held(folder() / "a.dic");
+    ASSERT_TRUE(held.ok());
+    make().Form_Load();
+    EXPECT_TRUE(form->Unloaded());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].prompt, kFailure);
+    EXPECT_TRUE(shell.icons().empty());
+#else
     fs::permissions(folder() / "a.dic", fs::perms::none);
     EXPECT_TRUE(testing_support::AsUnprivileged([this] {
         make().Form_Load();
         return form->Unloaded() && boxes.size() == 1 && boxes[0].prompt == kFailure &&
                shell.icons().empty();
     }));
+#endif
 }
 
 TEST_F(FormTest, ChooserListsTheDictionariesInOrderAndTheFirstIsLoaded) {
@@ -226,6 +236,7 @@ TEST_F(FormTest, WithoutDictionariesTheChooserKeepsItsInitialText) {
 namespace form_test {
 namespace {
 
+#ifndef _WIN32
 // A dictionary named in Shift_JIS bytes, as unpacking a Windows archive leaves it, beside one
 // named in UTF-8: it shows decoded, starts the program, takes drops and can be chosen again.
 TEST_F(FormTest, AShiftJisNamedDictionaryIsUsedByItsOwnBytes) {
@@ -247,8 +258,9 @@ TEST_F(FormTest, AShiftJisNamedDictionaryIsUsedByItsOwnBytes) {
     // A typed name still makes a UTF-8 one.
     rt.combo.SetText(u"新.dic");
     form->List1_OLEDragDrop({true, u"n"});
-    EXPECT_EQ(ReadBytes(folder() / "新.dic"), "n\r\n");
+    EXPECT_EQ(ReadBytes(folder() / testing_support::PathOf("新.dic")), "n\r\n");
 }
+#endif
 
 } // namespace
 } // namespace form_test

@@ -56,6 +56,18 @@ TEST(NamesAsBytes, TypedNamesAreUtf8) {
     }
 }
 
+#ifdef _WIN32
+// Windows names files in UTF-16: bytes that are no UTF-8 name no file, and make none.
+TEST(NamesAsBytes, AShiftJisNameIsRefusedAndMakesNoFile) {
+    testing_support::TempDir dir;
+    const std::string sjis = "\x8A\xEE\x96\x7B.dic";
+    auto st = dictionary::AppendEntry(dir.str(), sjis, u"t");
+    ASSERT_FALSE(st);
+    EXPECT_FALSE(st.error().message.empty());
+    EXPECT_FALSE(dictionary::ReadDictionary(dir.str(), sjis));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+#else
 // A dictionary whose name is Shift_JIS bytes beside one named in UTF-8: both are listed, read
 // and appended to by their own bytes.
 TEST(NamesAsBytes, AShiftJisNamedDictionaryIsListedReadAndAppendedTo) {
@@ -74,5 +86,6 @@ TEST(NamesAsBytes, AShiftJisNamedDictionaryIsListedReadAndAppendedTo) {
     EXPECT_EQ(testing_support::ReadBytes(dir.path() / sjis), "s\r\nt\r\n");
     EXPECT_EQ(testing_support::ReadBytes(dir.path() / utf8), "u\r\n");
 }
+#endif
 
 } // namespace

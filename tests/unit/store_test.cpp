@@ -20,9 +20,15 @@ std::vector<std::u16string> entries(std::initializer_list<const char16_t*> list)
 
 TEST(FolderPath, JoinsTheFolderNameWithOneSeparatorAndEndsInOne) {
     const std::pair<std::string, std::string> table[] = {
+#ifdef _WIN32
+        {"C:\\Tools", "C:\\Tools\\顔文字辞書\\"},
+        {"C:\\Tools\\", "C:\\Tools\\顔文字辞書\\"},
+        {"D:\\", "D:\\顔文字辞書\\"},
+#else
         {"/opt/mokorie", "/opt/mokorie/顔文字辞書/"},
         {"/opt/mokorie/", "/opt/mokorie/顔文字辞書/"},
         {"/", "/顔文字辞書/"},
+#endif
     };
     for (const auto& [dir, path] : table)
         EXPECT_EQ(dictionary::FolderPath(dir), path);
@@ -37,6 +43,8 @@ TEST(DictionaryName, LastFourCharactersAreDotDicWithCaseSignificant) {
         EXPECT_EQ(dictionary::IsDictionaryName(name), is) << name;
 }
 
+#ifndef _WIN32
+// Windows hides by attribute, not by a leading dot: store_win32_test.cpp.
 TEST(Listing, FilesOnlyAscendingWithoutHiddenOnes) {
     TempDir dir;
     for (const char* f : {"b.dic", "a.dic", "readme.txt", ".x.dic", "a.DIC"})
@@ -48,6 +56,8 @@ TEST(Listing, FilesOnlyAscendingWithoutHiddenOnes) {
     EXPECT_EQ(dictionary::DictionaryNames(files.value()),
               (std::vector<std::string>{"a.dic", "b.dic"}));
 }
+
+#endif
 
 TEST(Listing, MissingFolderIsAnError) {
     TempDir dir;
@@ -108,6 +118,7 @@ TEST(Read, FailuresComeBackAsMessages) {
     }
 }
 
+#ifndef _WIN32
 TEST(Read, UnreadableFileIsAnError) {
     TempDir dir;
     WriteBytes(dir.path() / "a.dic", "x\r\n");
@@ -116,6 +127,8 @@ TEST(Read, UnreadableFileIsAnError) {
     EXPECT_TRUE(testing_support::AsUnprivileged(
         [&] { return !dictionary::ReadDictionary(folder, "a.dic").ok(); }));
 }
+
+#endif
 
 TEST(Read, BadBytesCostOnlyThemselves) {
     TempDir dir;
@@ -205,7 +218,7 @@ TEST(Append, RefusalsLeaveEveryFileAsItWas) {
     fs::create_directory(dir.path() / "folder");
     fs::create_directory(dir.path() / "folder" / "sub.dic");
     WriteBytes(dir.path() / "folder" / "a.dic", "x");
-    std::string folder = (dir.path() / "folder").string() + "/";
+    std::string folder = testing_support::Utf8(dir.path() / "folder") + "/";
     const std::pair<std::string, std::u16string> table[] = {
         {"a.dic", u"caf\u00E9"},
         {"a.dic", u"\U0001F600"},
@@ -228,14 +241,15 @@ TEST(Append, RefusalsLeaveEveryFileAsItWas) {
     EXPECT_EQ(ReadBytes(dir.path() / "folder" / "a.dic"), "x");
     std::vector<std::string> top, inner;
     for (const auto& e : fs::directory_iterator(dir.path()))
-        top.push_back(e.path().filename());
+        top.push_back(e.path().filename().string());
     for (const auto& e : fs::directory_iterator(dir.path() / "folder"))
-        inner.push_back(e.path().filename());
+        inner.push_back(e.path().filename().string());
     std::sort(inner.begin(), inner.end());
     EXPECT_EQ(top, std::vector<std::string>{"folder"});
     EXPECT_EQ(inner, (std::vector<std::string>{"a.dic", "sub.dic"}));
 }
 
+#ifndef _WIN32
 TEST(Append, ReadOnlyFileOrFolderIsAnErrorAndChangesNothing) {
     TempDir dir;
     WriteBytes(dir.path() / "ro.dic", "x\r\n");
@@ -250,6 +264,8 @@ TEST(Append, ReadOnlyFileOrFolderIsAnErrorAndChangesNothing) {
     EXPECT_EQ(ReadBytes(dir.path() / "ro.dic"), "x\r\n");
     EXPECT_FALSE(fs::exists(dir.path() / "locked" / "new.dic"));
 }
+
+#endif
 
 TEST(ShippedDictionaries, EveryEntryIsWithinTheCodePageWithCrLfEnds) {
     auto files = dictionary::ListFolder(MOKORIE_SHIPPED_DICTIONARIES "/");
@@ -269,7 +285,7 @@ TEST(ShippedDictionaries, EveryEntryIsWithinTheCodePageWithCrLfEnds) {
             rewritten += enc.bytes + "\r\n";
         }
         // Nothing was replaced on the way in, and every line ends in CR LF.
-        EXPECT_EQ(rewritten, ReadBytes(fs::path(MOKORIE_SHIPPED_DICTIONARIES) / name)) << name;
+        EXPECT_EQ(rewritten, ReadBytes(testing_support::PathOf(MOKORIE_SHIPPED_DICTIONARIES "/" + name))) << name;
     }
 }
 
