@@ -42,8 +42,7 @@ int Win32Desktop::GetSystemMetrics(int nIndex) {
     return ::GetSystemMetrics(nIndex);
 }
 
-BOOL Win32Desktop::SystemParametersInfoA(UINT uiAction, UINT uiParam, void* pvParam,
-                                         UINT fWinIni) {
+BOOL Win32Desktop::SystemParametersInfoA(UINT uiAction, UINT uiParam, void* pvParam, UINT fWinIni) {
     static_assert(sizeof(platform::RECT) == sizeof(::RECT));
     return ::SystemParametersInfoA(uiAction, uiParam, pvParam, fWinIni);
 }

@@ -6,9 +6,9 @@
 namespace runtime::win32::testing {
 namespace {
 
-using ListTest = RuntimeTest;
+using Win32ListBox = RuntimeTest;
 
-TEST_F(ListTest, KeepsTheOrderAddedAndOneSelection) {
+TEST_F(Win32ListBox, KeepsTheOrderAddedAndOneSelection) {
     ListBox& list = rt->Window().List1();
     for (const char16_t* e : {u"(^_^)", u"a", u"(=^・ω・^=)", u"A"})
         list.AddItem(e);
@@ -28,7 +28,7 @@ TEST_F(ListTest, KeepsTheOrderAddedAndOneSelection) {
     EXPECT_EQ(list.Text(), u"");
 }
 
-TEST_F(ListTest, AddItemsTakesALargeDictionaryWholeAndInOrder) {
+TEST_F(Win32ListBox, AddItemsTakesALargeDictionaryWholeAndInOrder) {
     ListBox& list = rt->Window().List1();
     list.AddItem(u"first");
     std::vector<std::u16string> entries;
@@ -47,7 +47,7 @@ TEST_F(ListTest, AddItemsTakesALargeDictionaryWholeAndInOrder) {
     EXPECT_EQ(list.Text(), longest); // whole, however long
 }
 
-TEST_F(ListTest, ReleasesRaiseMouseUpWithTheButtonAndSelectThePressedEntry) {
+TEST_F(Win32ListBox, ReleasesRaiseMouseUpWithTheButtonAndSelectThePressedEntry) {
     ListBox& list = rt->Window().List1();
     list.Move(0, 0, 133, 300);
     list.AddItems({u"zero", u"one", u"two"});
@@ -67,7 +67,7 @@ TEST_F(ListTest, ReleasesRaiseMouseUpWithTheButtonAndSelectThePressedEntry) {
     EXPECT_NE(GetFocus(), list.Handle());
 }
 
-using ComboTest = RuntimeTest;
+using Win32ComboBox = RuntimeTest;
 
 struct Fill {
     ComboBox& combo;
@@ -80,7 +80,7 @@ struct Fill {
     }
 };
 
-TEST_F(ComboTest, CodeSettingTextOrIndexRaisesNoClick) {
+TEST_F(Win32ComboBox, CodeSettingTextOrIndexRaisesNoClick) {
     Fill f(rt->Window().Combo1());
     f.combo.SetText(u"喜び.dic");
     f.combo.SetListIndex(2);
@@ -92,7 +92,7 @@ TEST_F(ComboTest, CodeSettingTextOrIndexRaisesNoClick) {
     EXPECT_EQ(f.combo.List(1), u"喜び.dic");
 }
 
-TEST_F(ComboTest, AnArrowKeyInTheClosedBoxRaisesOneClick) {
+TEST_F(Win32ComboBox, AnArrowKeyInTheClosedBoxRaisesOneClick) {
     Fill f(rt->Window().Combo1());
     f.combo.SetListIndex(0);
     // The key as the field hands it to the combo box, which moves and notifies the form.
@@ -103,7 +103,7 @@ TEST_F(ComboTest, AnArrowKeyInTheClosedBoxRaisesOneClick) {
     EXPECT_EQ(f.combo.Text(), u"喜び.dic");
 }
 
-TEST_F(ComboTest, AChoiceNotifiedBothWaysRaisesOneClickInEitherOrder) {
+TEST_F(Win32ComboBox, AChoiceNotifiedBothWaysRaisesOneClickInEitherOrder) {
     Fill f(rt->Window().Combo1());
     ::HWND combo = f.combo.Handle();
     auto notify = [&](WORD code) {
@@ -125,12 +125,12 @@ TEST_F(ComboTest, AChoiceNotifiedBothWaysRaisesOneClickInEitherOrder) {
     EXPECT_EQ(f.clicks, 2);
 }
 
-TEST_F(ComboTest, TheFieldAndTheOpenListAreWhiteAndTheListIsNot) {
+TEST_F(Win32ComboBox, TheFieldAndTheOpenListAreWhiteAndTheListIsNot) {
     Fill f(rt->Window().Combo1());
     HDC dc = GetDC(f.combo.Field());
     auto brushFor = [&](UINT msg, ::HWND control) {
-        auto brush = reinterpret_cast<HBRUSH>(
-            SendMessageW(Form(), msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+        auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
+            Form(), msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
         LOGBRUSH lb{};
         return brush && GetObjectW(brush, sizeof lb, &lb) ? lb.lbColor : COLORREF(-1);
     };
@@ -149,9 +149,9 @@ TEST_F(ComboTest, TheFieldAndTheOpenListAreWhiteAndTheListIsNot) {
     EXPECT_GT(f.combo.Height(), 0);
 }
 
-using FormTest = RuntimeTest;
+using Win32Form = RuntimeTest;
 
-TEST_F(FormTest, TheShellsCallbackArrivesAsMouseMoveWithTheMessageAsX) {
+TEST_F(Win32Form, TheShellsCallbackArrivesAsMouseMoveWithTheMessageAsX) {
     std::vector<std::pair<float, float>> moves;
     rt->Me().MouseMove = [&](int, int, float x, float y) { moves.push_back({x, y}); };
     // As the shell posts it for uCallbackMessage 0x200: wParam the icon's number.
@@ -163,7 +163,7 @@ TEST_F(FormTest, TheShellsCallbackArrivesAsMouseMoveWithTheMessageAsX) {
     EXPECT_EQ(moves[1], std::make_pair(517.0f, 0.0f));
 }
 
-TEST_F(FormTest, IsAToolWindowThatShowsWithoutActivatingAndWithPixelScale) {
+TEST_F(Win32Form, IsAToolWindowThatShowsWithoutActivatingAndWithPixelScale) {
     LONG_PTR ex = GetWindowLongPtrW(Form(), GWL_EXSTYLE);
     EXPECT_TRUE(ex & WS_EX_TOOLWINDOW);
     EXPECT_TRUE(ex & WS_EX_NOACTIVATE);
@@ -179,6 +179,23 @@ TEST_F(FormTest, IsAToolWindowThatShowsWithoutActivatingAndWithPixelScale) {
     EXPECT_EQ(GetForegroundWindow(), before);
     rt->Me().Hide();
     EXPECT_FALSE(rt->Me().Visible());
+}
+
+TEST_F(Win32Form, CanBeActivatedOnlyWhileThePointerIsOverTheChooserAndUntilHidden) {
+    auto activatable = [&] { return !(GetWindowLongPtrW(Form(), GWL_EXSTYLE) & WS_EX_NOACTIVATE); };
+    ComboBox& combo = rt->Window().Combo1();
+    ListBox& list = rt->Window().List1();
+    combo.Move(0, 0, 133);
+    list.Move(0, combo.Height(), 133, 300);
+    rt->Me().Show();
+    SendMessageW(combo.Field(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    EXPECT_TRUE(activatable()) << "over the field";
+    SendMessageW(list.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    EXPECT_FALSE(activatable()) << "over the list, whose clicks paste";
+    SendMessageW(combo.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(120, 5));
+    EXPECT_TRUE(activatable()) << "over the button";
+    rt->Me().Hide();
+    EXPECT_FALSE(activatable()) << "hidden";
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 namespace runtime::win32::testing {
 namespace {
 
-TEST(PrevInstance, TheFirstClaimHoldsAndASecondSeesIt) {
+TEST(Win32PrevInstance, TheFirstClaimHoldsAndASecondSeesIt) {
     platform::InstanceCheck first = platform::PrevInstance({});
     ASSERT_EQ(first.state, platform::InstanceCheck::First) << first.cause;
     platform::InstanceCheck second = platform::PrevInstance({});
@@ -30,9 +30,9 @@ std::u16string clipboardText() {
     return text;
 }
 
-class Clipboard : public ::testing::TestWithParam<std::u16string> {};
+class Win32Clipboard : public ::testing::TestWithParam<std::u16string> {};
 
-TEST_P(Clipboard, HoldsTheTextAsUnicode) {
+TEST_P(Win32Clipboard, HoldsTheTextAsUnicode) {
     if (!HaveDisplay())
         GTEST_SKIP() << "no DISPLAY: wine's clipboard is the X display's";
     auto desktop = platform::CreateDesktop();
@@ -43,10 +43,10 @@ TEST_P(Clipboard, HoldsTheTextAsUnicode) {
     EXPECT_EQ(clipboardText(), text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, Clipboard,
+INSTANTIATE_TEST_SUITE_P(Texts, Win32Clipboard,
                          ::testing::Values(u"(=^・ω・^=)", u"", u"顔文字もこりえ\r\nline two"));
 
-TEST(Desktop, TwipsFollowTheScreensDotsPerInch) {
+TEST(Win32Desktop, TwipsFollowTheScreensDotsPerInch) {
     if (!HaveDisplay())
         GTEST_SKIP() << "no DISPLAY";
     auto desktop = platform::CreateDesktop();

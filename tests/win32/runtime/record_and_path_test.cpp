@@ -61,24 +61,27 @@ TEST(WidenRecord, RefusesARecordOfAnotherSize) {
 }
 
 struct FolderCase {
+    const char* name;
     const wchar_t* program;
     const wchar_t* folder;
 };
 
-class FolderOf : public ::testing::TestWithParam<FolderCase> {};
+class Win32FolderOf : public ::testing::TestWithParam<FolderCase> {};
 
-TEST_P(FolderOf, HasNoTrailingBackslashButARootsOwn) {
+TEST_P(Win32FolderOf, HasNoTrailingBackslashButARootsOwn) {
     EXPECT_EQ(runtime::win32::FolderOf(GetParam().program), GetParam().folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Paths, FolderOf,
-    ::testing::Values(FolderCase{L"C:\\Tools\\mokorie.exe", L"C:\\Tools"},
-                      FolderCase{L"D:\\mokorie.exe", L"D:\\"},
-                      FolderCase{L"C:\\顔文字\\もこりえ\\mokorie.exe", L"C:\\顔文字\\もこりえ"},
-                      FolderCase{L"\\\\server\\share\\mokorie.exe", L"\\\\server\\share"}));
+    Paths, Win32FolderOf,
+    ::testing::Values(FolderCase{"Folder", L"C:\\Tools\\mokorie.exe", L"C:\\Tools"},
+                      FolderCase{"DriveRoot", L"D:\\mokorie.exe", L"D:\\"},
+                      FolderCase{"Japanese", L"C:\\顔文字\\もこりえ\\mokorie.exe",
+                                 L"C:\\顔文字\\もこりえ"},
+                      FolderCase{"Share", L"\\\\server\\share\\mokorie.exe", L"\\\\server\\share"}),
+    [](const ::testing::TestParamInfo<FolderCase>& info) { return info.param.name; });
 
-TEST(AppPath, IsThisProgramsFolderInUtf8) {
+TEST(Win32AppPath, IsThisProgramsFolderInUtf8) {
     wchar_t path[MAX_PATH * 4];
     DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH * 4);
     ASSERT_GT(n, 0u);

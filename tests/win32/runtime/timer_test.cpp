@@ -6,9 +6,9 @@ namespace runtime::win32::testing {
 namespace {
 
 using namespace std::chrono_literals;
-using TimerTest = RuntimeTest;
+using Win32Timer = RuntimeTest;
 
-TEST_F(TimerTest, SwitchedOffItRaisesNothingNotEvenForAQueuedTick) {
+TEST_F(Win32Timer, SwitchedOffItRaisesNothingNotEvenForAQueuedTick) {
     FormTimer& timer = rt->Window().Timer2();
     int ticks = 0;
     timer.Timer_ = [&] { ++ticks; };
@@ -24,7 +24,7 @@ TEST_F(TimerTest, SwitchedOffItRaisesNothingNotEvenForAQueuedTick) {
     EXPECT_FALSE(timer.Enabled());
 }
 
-TEST_F(TimerTest, SwitchingOnARunningTimerKeepsItsPeriod) {
+TEST_F(Win32Timer, SwitchingOnARunningTimerKeepsItsPeriod) {
     FormTimer& timer = rt->Window().Timer1();
     int ticks = 0;
     timer.Timer_ = [&] { ++ticks; };
@@ -39,7 +39,7 @@ TEST_F(TimerTest, SwitchingOnARunningTimerKeepsItsPeriod) {
     EXPECT_GT(ticks, 0);
 }
 
-TEST_F(TimerTest, TheTwoTimersTickApartAndOnlyWhileOn) {
+TEST_F(Win32Timer, TheTwoTimersTickApartAndOnlyWhileOn) {
     FormTimer &t1 = rt->Window().Timer1(), &t2 = rt->Window().Timer2();
     int ticks1 = 0, ticks2 = 0;
     t1.Timer_ = [&] { ++ticks1; };
