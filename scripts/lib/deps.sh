@@ -3,6 +3,9 @@
 MOKORIE_BUILD_PACKAGES="cmake g++ make pkg-config qt6-base-dev libxcb1-dev libxcb-xtest0-dev libxcb-randr0-dev libxkbcommon-x11-dev libgtest-dev"
 # openbox is the desks' window manager; xfwm4, i3 and mutter are for the cases that name one.
 MOKORIE_DESK_PACKAGES="xvfb openbox xfwm4 i3-wm mutter dbus-daemon trayer xdotool zenity xclip x11-utils x11-xserver-utils x11-xkb-utils xkb-data imagemagick fonts-ipafont-gothic xfce4-panel libglib2.0-bin python3-gi gir1.2-gtk-3.0 stress-ng dpkg-dev lintian desktop-file-utils"
+# The Windows program: cross compilers, wine for its tests, zip for the archive; flock
+# (util-linux) keeps parallel tests to one wine prefix set-up.
+MOKORIE_WINDOWS_PACKAGES="cmake make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 zip locales libgtest-dev util-linux e2fsprogs python3"
 
 mokorie_install() {
     local missing=() p
@@ -15,6 +18,20 @@ mokorie_install() {
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
     $sudo apt-get -o DPkg::Lock::Timeout=300 update -q >&2 || return 1
     DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=300 install -y -q --no-install-recommends "${missing[@]}" >&2
+}
+
+# Generates the locale $1 (such as ja_JP.UTF-8) when the system has not got it yet.
+mokorie_locale() {
+    local want="$1" short
+    short=$(echo "$want" | sed 's/UTF-8$/utf8/')
+    locale -a 2>/dev/null | grep -qx -e "$want" -e "$short" && return 0
+    echo "generating locale: $want" >&2
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    if ! grep -q "^$want UTF-8" /etc/locale.gen 2>/dev/null; then
+        echo "$want UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null || return 1
+    fi
+    $sudo locale-gen >&2
 }
 
 # Builds into $1 (default build/) with warnings as errors; extra cmake arguments follow. A
