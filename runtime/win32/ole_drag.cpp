@@ -26,8 +26,8 @@ bool EncodeAnsi(const std::u16string& text, std::string& out) {
         if (size <= 0 || defaulted)
             return false;
         out.resize(static_cast<size_t>(size));
-        if (WideCharToMultiByte(kAnsiCodePage, WC_NO_BEST_FIT_CHARS, wide, length, out.data(),
-                                size, nullptr, &defaulted) != size ||
+        if (WideCharToMultiByte(kAnsiCodePage, WC_NO_BEST_FIT_CHARS, wide, length, out.data(), size,
+                                nullptr, &defaulted) != size ||
             defaulted)
             return false;
     }
@@ -166,9 +166,7 @@ class TextDropSource final : public ComObject<IDropSource, IID_IDropSource> {
             return DRAGDROP_S_DROP;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override {
-        return DRAGDROP_S_USEDEFAULTCURSORS;
-    }
+    HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
 };
 
 } // namespace

@@ -21,9 +21,8 @@ constexpr UINT kDeliverMessage = WM_APP + 1;
 constexpr UINT_PTR kDeliverTimer = 1;
 constexpr wchar_t kWindowClass[] = L"mokorie.TextDrops";
 
-// The seam names windows by their 32-bit value, as the form does; a real handle passes through.
-[[maybe_unused]] HWND Native(HWND window) { return window; }
-[[maybe_unused]] HWND Native(std::int32_t window) {
+// The seam names windows by their 32-bit value, as the form does.
+HWND Native(std::int32_t window) {
     return reinterpret_cast<HWND>(LongToHandle(window));
 }
 

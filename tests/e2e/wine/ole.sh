@@ -50,9 +50,12 @@ answer_probe() { # the probe's box, by Return once it has the focus
 probe_says() { grep -c "^$1" "$PROBE_OUT"; }
 probe_box() { shown_window "$PROBE_PID" drop-probe-box; }
 # The probe's box, by Return once it has the focus, as a user who sees it does.
+# The probe prints what it received before its box is up: wait for the box.
+probe_asks() { [ -n "$(probe_box)" ]; }
 answer_probe() {
+    wait_ms 5000 probe_asks || return 1
     local box; box=$(probe_box)
-    [ -n "$box" ] && focus_to "$box" && xdotool key Return && wait_ms 5000 bash -c '[ -z "$(shown_window "$1" drop-probe-box)" ]' _ "$PROBE_PID"
+    focus_to "$box" && xdotool key Return && wait_ms 5000 bash -c '[ -z "$(shown_window "$1" drop-probe-box)" ]' _ "$PROBE_PID"
 }
 export -f shown_window
 
@@ -61,7 +64,7 @@ export -f shown_window
 for formats in unicode ansi both; do
     start_source "$formats" "$text" || continue
     drag "$sx" "$sy" "$px" "$py"
-    check "$formats: the probe asks" wait_ms 5000 bash -c '[ -n "$(shown_window "$1" drop-probe-box)" ]' _ "$PROBE_PID"
+    check "$formats: the probe asks" wait_ms 5000 probe_asks
     check "$formats: the source hears copy while the question is open" wait_ms 5000 grep -qx "drop copy" "$SOURCE_OUT"
     check "$formats: the text arrives whole, once" test "$(grep -cxF "received $text" "$PROBE_OUT")" = 1
     check "$formats: the question is answered" answer_probe

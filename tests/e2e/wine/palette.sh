@@ -126,7 +126,8 @@ check "resumed: the palette shows at the edge" wait_ms 3000 palette_visible
 xdotool mousemove 600 300
 wait_ms 3000 palette_hidden
 click_icon right
-check "a right click gives notice" wait_ms 5000 box_says "終了します"
+check "a right click gives notice" wait_ms 5000 has_box
+check "the notice says 終了します" box_says "終了します"
 check "the notice is answered" answer_box
 check "the program ends once the notice is closed" wait_ms 5000 ended
 wait "$MOKORIE_PID"

@@ -18,8 +18,12 @@ using namespace runtime::win32;
 constexpr wchar_t kClass[] = L"mokorie.tests.OleProbe";
 std::u16string dragText;
 
-std::u16string U16(const std::wstring& w) { return std::u16string(w.begin(), w.end()); }
-std::wstring Wide(const std::u16string& u) { return std::wstring(u.begin(), u.end()); }
+std::u16string U16(const std::wstring& w) {
+    return std::u16string(w.begin(), w.end());
+}
+std::wstring Wide(const std::u16string& u) {
+    return std::wstring(u.begin(), u.end());
+}
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     switch (message) {
@@ -45,8 +49,8 @@ HWND OpenWindow(const wchar_t* title, int x) {
     c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     c.lpszClassName = kClass;
     RegisterClassExW(&c);
-    HWND window = CreateWindowExW(0, kClass, title, WS_OVERLAPPEDWINDOW, x, 200, 300, 200,
-                                  nullptr, nullptr, c.hInstance, nullptr);
+    HWND window = CreateWindowExW(0, kClass, title, WS_OVERLAPPEDWINDOW, x, 200, 300, 200, nullptr,
+                                  nullptr, c.hInstance, nullptr);
     if (window)
         ShowWindow(window, SW_SHOWNORMAL);
     return window;
@@ -110,17 +114,17 @@ int main() {
         status = OpenWindow(L"drag-probe", 300) ? Loop() : 1;
     } else if (args[0] == L"drop") {
         HWND window = OpenWindow(L"drop-probe", 700);
-        auto target = window ? TextDropTarget::Register(
-                                   HandleToLong(window),
-                                   [window](const runtime::DataObject& data) {
-                                       tools::Print(data.hasText
-                                                        ? "received " +
-                                                              tools::Utf8(Wide(data.text)) + "\n"
-                                                        : "received nothing\n");
-                                       MessageBoxW(window, L"dropped", L"drop-probe-box", MB_OK);
-                                       tools::Print("answered\n");
-                                   })
-                             : nullptr;
+        auto target =
+            window ? TextDropTarget::Register(
+                         HandleToLong(window),
+                         [window](const runtime::DataObject& data) {
+                             tools::Print(data.hasText
+                                              ? "received " + tools::Utf8(Wide(data.text)) + "\n"
+                                              : "received nothing\n");
+                             MessageBoxW(window, L"dropped", L"drop-probe-box", MB_OK);
+                             tools::Print("answered\n");
+                         })
+                   : nullptr;
         status = target ? Loop() : 1;
     }
     OleUninitialize();
