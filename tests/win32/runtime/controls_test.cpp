@@ -177,6 +177,11 @@ TEST_F(Win32Form, IsAToolWindowThatShowsWithoutActivatingAndWithPixelScale) {
     rt->Me().Show();
     EXPECT_TRUE(rt->Me().Visible());
     EXPECT_EQ(GetForegroundWindow(), before);
+    // As the form raises it: into the topmost band, shown, without SWP_NOACTIVATE.
+    SetWindowPos(Form(), reinterpret_cast<::HWND>(-1) /* HWND_TOPMOST */, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
+    EXPECT_TRUE(GetWindowLongPtrW(Form(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(GetForegroundWindow(), before) << "raised, not activated";
     rt->Me().Hide();
     EXPECT_FALSE(rt->Me().Visible());
 }
