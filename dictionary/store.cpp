@@ -9,6 +9,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,20 +59,52 @@ Result<bool> lastLineOpen(int fd, off_t size) {
     return true;
 }
 
-// One line per call, in order: CR or CR LF ends a line, a lone LF stays in it.
-template <class Char, class Fn> void forEachLine(std::basic_string_view<Char> text, Fn&& fn) {
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t cr = text.find(Char('\r'), start);
-        if (cr == text.npos) {
-            fn(text.substr(start));
-            break;
+// The file's bytes whole, in buffer; a file that grows while it is read is read to its new end.
+// 0, or the errno of the failed read.
+int readAll(int fd, size_t expected, std::unique_ptr<char[]>& buffer, size_t& got) {
+    size_t size = expected;
+    got = 0;
+    // Not a string: its zeroing would touch every page once more.
+    buffer.reset(new char[size]);
+    for (;;) {
+        if (got == size) {
+            size_t larger = size + 65536;
+            std::unique_ptr<char[]> more(new char[larger]);
+            std::copy_n(buffer.get(), got, more.get());
+            buffer = std::move(more);
+            size = larger;
         }
-        fn(text.substr(start, cr - start));
-        start = cr + 1;
-        if (start < text.size() && text[start] == Char('\n'))
-            ++start;
+        ssize_t n = ::read(fd, buffer.get() + got, size - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return 0;
+        got += static_cast<size_t>(n);
     }
+}
+
+// One pass over the bytes: code page 932 never uses CR or LF inside a character, so each line
+// is found in the bytes and decoded straight into the entries' text.
+Entries splitAndDecode(std::string_view bytes) {
+    Entries entries;
+    char16_t* out = entries.Room(bytes.size()); // never more units than bytes
+    const char* p = bytes.data();
+    const char* end = p + bytes.size();
+    while (p < end) {
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(end - p)));
+        const char* lineEnd = cr ? cr : end;
+        out = cp932::DecodeInto(std::string_view(p, size_t(lineEnd - p)), out);
+        entries.EndEntry(out);
+        if (!cr)
+            break;
+        p = cr + 1;
+        if (p < end && *p == '\n')
+            ++p;
+    }
+    entries.Trim();
+    return entries;
 }
 
 } // namespace
@@ -125,14 +158,7 @@ Status CheckName(std::string_view name) {
     return Ok{};
 }
 
-std::vector<std::u16string> SplitEntries(std::u16string_view text) {
-    std::vector<std::u16string> entries;
-    forEachLine(text, [&](std::u16string_view line) { entries.emplace_back(line); });
-    return entries;
-}
-
-Result<std::vector<std::u16string>> ReadDictionary(const std::string& folder,
-                                                   std::string_view name) {
+Result<Entries> ReadDictionary(const std::string& folder, std::string_view name) {
     if (Status s = CheckName(name); !s)
         return s.error();
     std::string path = folder + std::string(name);
@@ -142,27 +168,11 @@ Result<std::vector<std::u16string>> ReadDictionary(const std::string& folder,
     struct stat st;
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return Error{"辞書" + quoted(name) + "はファイルではありません"};
-    std::string bytes;
-    bytes.resize(static_cast<size_t>(st.st_size));
+    std::unique_ptr<char[]> buffer;
     size_t got = 0;
-    for (;;) {
-        if (got == bytes.size())
-            bytes.resize(bytes.size() + 65536);
-        ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return sysError("辞書" + quoted(name) + "を読めませんでした", errno);
-        if (n == 0)
-            break;
-        got += static_cast<size_t>(n);
-    }
-    bytes.resize(got);
-    // One iconv pass over the whole file is faster than one per line; the bytes go before the
-    // text is cut into its entries.
-    std::u16string text = cp932::Decode(bytes);
-    std::string().swap(bytes);
-    return SplitEntries(text);
+    if (int err = readAll(fd.get(), static_cast<size_t>(st.st_size), buffer, got))
+        return sysError("辞書" + quoted(name) + "を読めませんでした", err);
+    return splitAndDecode(std::string_view(buffer.get(), got));
 }
 
 Status AppendEntry(const std::string& folder, std::string_view name, std::u16string_view text) {
