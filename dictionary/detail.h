@@ -1,19 +1,23 @@
 #pragma once
 
 #include "dictionary/cp932.h"
+#include "dictionary/entries.h"
 #include "dictionary/result.h"
 
 #include <string>
 #include <string_view>
 
-// What the stores of both systems share: the quoting of names in messages and the bytes of
-// one appended line.
+// What the stores of both systems share: the quoting of names in messages, the entries of a
+// file's bytes and the bytes of one appended line.
 namespace dictionary::detail {
 
 // Call it as detail::quoted where <iomanip> may be in: std::quoted wins by argument lookup.
 inline std::string quoted(std::string_view name) {
     return "「" + std::string(name) + "」";
 }
+
+// One entry per line: CR or CR LF ends a line, a lone LF stays in the entry.
+Entries EntriesFromBytes(std::string_view bytes);
 
 // The message for a text that code page 932 cannot hold.
 Error RefusedText(const cp932::Encoded& enc);

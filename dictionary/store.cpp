@@ -5,12 +5,25 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 namespace dictionary {
 namespace {
 
 using detail::quoted;
+
+#ifdef _WIN32
+constexpr char kSeparator = '\\';
+#else
+constexpr char kSeparator = '/';
+#endif
+
+std::string codePoint(char32_t c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+    return buf;
+}
 
 #ifdef _WIN32
 constexpr char kSeparator = '\\';
@@ -139,9 +152,25 @@ Status CheckName(std::string_view name) {
     return Ok{};
 }
 
-std::vector<std::u16string> SplitEntries(std::u16string_view text) {
-    std::vector<std::u16string> entries;
-    forEachLine(text, [&](std::u16string_view line) { entries.emplace_back(line); });
+// One pass over the bytes: code page 932 never uses CR or LF inside a character, so each line
+// is found in the bytes and decoded straight into the entries' text.
+Entries detail::EntriesFromBytes(std::string_view bytes) {
+    Entries entries;
+    char16_t* out = entries.Room(bytes.size()); // never more units than bytes
+    const char* p = bytes.data();
+    const char* end = p + bytes.size();
+    while (p < end) {
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(end - p)));
+        const char* lineEnd = cr ? cr : end;
+        out = cp932::DecodeInto(std::string_view(p, size_t(lineEnd - p)), out);
+        entries.EndEntry(out);
+        if (!cr)
+            break;
+        p = cr + 1;
+        if (p < end && *p == '\n')
+            ++p;
+    }
+    entries.Trim();
     return entries;
 }
 

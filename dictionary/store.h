@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dictionary/entries.h"
 #include "dictionary/result.h"
 
 #include <string>
@@ -29,10 +30,7 @@ std::vector<std::string> DictionaryNames(const std::vector<std::string>& files);
 Status CheckName(std::string_view name);
 
 // One entry per line: CR or CR LF ends a line, a lone LF stays in the entry.
-std::vector<std::u16string> SplitEntries(std::u16string_view text);
-
-Result<std::vector<std::u16string>> ReadDictionary(const std::string& folder,
-                                                   std::string_view name);
+Result<Entries> ReadDictionary(const std::string& folder, std::string_view name);
 
 // Appends text and CR LF in one write, on disk before it returns; refused text or names
 // leave every file as it was.

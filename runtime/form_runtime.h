@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dictionary/entries.h"
 #include "platform/prev_instance.h"
 #include "tray/shell.h"
 
@@ -64,7 +65,7 @@ class ListBox {
   public:
     virtual ~ListBox() = default;
     virtual void AddItem(const std::u16string& text) = 0;
-    virtual void AddItems(std::vector<std::u16string>&& texts) = 0; // takes the entries over
+    virtual void AddItems(dictionary::Entries&& entries) = 0; // takes the entries over
     virtual std::u16string Text() const = 0; // the selected entry whole, or the empty text
     virtual int ListIndex() const = 0;       // -1 when none is selected
     virtual void SetListIndex(int index) = 0;

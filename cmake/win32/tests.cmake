@@ -28,7 +28,8 @@ function(mokorie_wine_tests target)
 endfunction()
 
 add_executable(unit_tests
-    tests/unit/cp932_test.cpp tests/unit/store_test.cpp tests/unit/names_test.cpp
+    tests/unit/cp932_test.cpp tests/unit/store_test.cpp tests/unit/entries_test.cpp
+    tests/unit/names_test.cpp
     tests/unit/tray_record_test.cpp tests/unit/geometry_test.cpp
     tests/unit/store_win32_test.cpp tests/unit/folder_win32_test.cpp
     app/geometry.cpp)
@@ -60,7 +61,7 @@ if(NOT TARGET tray_fake)
 endif()
 if(NOT TARGET runtime_fake)
     add_library(runtime_fake STATIC EXCLUDE_FROM_ALL runtime/fake/fake_runtime.cpp)
-    target_link_libraries(runtime_fake PUBLIC tray_fake)
+    target_link_libraries(runtime_fake PUBLIC tray_fake dictionary_entries)
     set_target_properties(runtime_fake PROPERTIES AUTOMOC OFF)
 endif()
 add_executable(form_tests

@@ -1,12 +1,16 @@
-// glibc's iconv "CP932" follows Microsoft's table (checked code by code in the tests), is part of
-// libc, and stops at each invalid byte so that we can replace exactly that byte and go on.
+// glibc's iconv "CP932" follows Microsoft's table (checked code by code in the tests) and is part
+// of libc. Decoding goes through a table that iconv fills, a lead byte's row when the byte is
+// first met: iconv itself costs some fifty instructions a byte, most of a large file's reading.
 #include "dictionary/cp932.h"
 #include "dictionary/cp932_units.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <iconv.h>
+#include <memory>
 
 namespace cp932 {
 namespace {
@@ -31,9 +35,68 @@ class Converter {
     iconv_t cd_;
 };
 
-Converter& decoder() {
-    thread_local Converter c(kUtf16, "CP932");
-    return c;
+// What iconv makes of each byte alone, and of each pair that begins with a lead byte.
+class DecodeTable {
+  public:
+    using Row = std::array<char16_t, 256>; // 0: the pair is no character
+
+    DecodeTable() : converter_(kUtf16, "CP932") {
+        for (int b = 0; b < 256; ++b) {
+            const char in[1] = {static_cast<char>(b)};
+            char16_t out = 0;
+            int got = convert(in, sizeof in, out);
+            kind_[b] = got == 1 ? kSingle : got == kIncomplete ? kLead : kInvalid;
+            single_[b] = out;
+        }
+    }
+
+    enum Kind : std::uint8_t { kInvalid, kSingle, kLead };
+    Kind kind(unsigned char b) const { return kind_[b]; }
+    char16_t single(unsigned char b) const { return single_[b]; }
+
+    const Row& row(unsigned char lead) {
+        std::unique_ptr<Row>& r = rows_[lead];
+        if (!r) {
+            r = std::make_unique<Row>();
+            for (int t = 0; t < 256; ++t) {
+                const char in[2] = {static_cast<char>(lead), static_cast<char>(t)};
+                char16_t out = 0;
+                (*r)[static_cast<size_t>(t)] = convert(in, sizeof in, out) == 1 ? out : 0;
+            }
+        }
+        return *r;
+    }
+
+  private:
+    static constexpr int kIncomplete = -2;
+
+    // 1 when the bytes are exactly one character, kIncomplete when they only begin one.
+    int convert(const char* bytes, size_t size, char16_t& out) {
+        if (!converter_.valid())
+            return -1;
+        converter_.reset();
+        char* inp = const_cast<char*>(bytes);
+        size_t inLeft = size;
+        char16_t buf[2];
+        char* outp = reinterpret_cast<char*>(buf);
+        size_t outLeft = sizeof buf;
+        if (iconv(converter_.get(), &inp, &inLeft, &outp, &outLeft) == static_cast<size_t>(-1))
+            return errno == EINVAL ? kIncomplete : -1;
+        if (inLeft != 0 || outLeft != sizeof buf - sizeof(char16_t))
+            return -1;
+        out = buf[0];
+        return 1;
+    }
+
+    Converter converter_;
+    std::array<Kind, 256> kind_{};
+    std::array<char16_t, 256> single_{};
+    std::array<std::unique_ptr<Row>, 256> rows_;
+};
+
+DecodeTable& decodeTable() {
+    thread_local DecodeTable t;
+    return t;
 }
 
 Converter& encoder() {
@@ -67,33 +130,39 @@ bool encodeUnit(char16_t c, std::string& out) {
 
 } // namespace
 
-std::u16string Decode(std::string_view bytes) {
-    std::u16string out;
-    out.resize(bytes.size()); // never more than one UTF-16 unit per byte
-    Converter& dec = decoder();
-    if (!dec.valid())
-        return std::u16string(bytes.size(), kReplacement);
-    dec.reset();
-    char* inp = const_cast<char*>(bytes.data());
-    size_t inLeft = bytes.size();
-    char* outBase = reinterpret_cast<char*>(out.data());
-    char* outp = outBase;
-    size_t outLeft = out.size() * sizeof(char16_t);
-    while (inLeft > 0) {
-        if (iconv(dec.get(), &inp, &inLeft, &outp, &outLeft) != static_cast<size_t>(-1))
+char16_t* DecodeInto(std::string_view bytes, char16_t* out) {
+    DecodeTable& table = decodeTable();
+    auto p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        unsigned char b = *p;
+        switch (table.kind(b)) {
+        case DecodeTable::kSingle:
+            *out++ = table.single(b);
+            ++p;
+            continue;
+        case DecodeTable::kLead:
+            if (end - p >= 2) {
+                if (char16_t c = table.row(b)[p[1]]) {
+                    *out++ = c;
+                    p += 2;
+                    continue;
+                }
+            }
             break;
-        if (errno != EILSEQ && errno != EINVAL)
+        case DecodeTable::kInvalid:
             break;
-        // Replace the one offending byte and resume right after it.
-        char16_t r = kReplacement;
-        std::copy_n(reinterpret_cast<char*>(&r), sizeof r, outp);
-        outp += sizeof r;
-        outLeft -= sizeof r;
-        ++inp;
-        --inLeft;
-        dec.reset();
+        }
+        // The one offending byte; reading resumes right after it, at what may be a character.
+        *out++ = kReplacement;
+        ++p;
     }
-    out.resize(static_cast<size_t>(outp - outBase) / sizeof(char16_t));
+    return out;
+}
+
+std::u16string Decode(std::string_view bytes) {
+    std::u16string out(bytes.size(), u'\0');
+    out.resize(static_cast<size_t>(DecodeInto(bytes, out.data()) - out.data()));
     return out;
 }
 

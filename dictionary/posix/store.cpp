@@ -9,6 +9,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +39,32 @@ void rollBack(int fd, off_t size) {
         return;
 }
 
+// The file's bytes whole, in buffer; a file that grows while it is read is read to its new end.
+// 0, or the errno of the failed read.
+int readAll(int fd, size_t expected, std::unique_ptr<char[]>& buffer, size_t& got) {
+    size_t size = expected;
+    got = 0;
+    // Not a string: its zeroing would touch every page once more.
+    buffer.reset(new char[size]);
+    for (;;) {
+        if (got == size) {
+            size_t larger = size + 65536;
+            std::unique_ptr<char[]> more(new char[larger]);
+            std::copy_n(buffer.get(), got, more.get());
+            buffer = std::move(more);
+            size = larger;
+        }
+        ssize_t n = ::read(fd, buffer.get() + got, size - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return 0;
+        got += static_cast<size_t>(n);
+    }
+}
+
 } // namespace
 
 Result<std::vector<std::string>> ListFolder(const std::string& folder) {
@@ -59,8 +86,7 @@ Result<std::vector<std::string>> ListFolder(const std::string& folder) {
     return names;
 }
 
-Result<std::vector<std::u16string>> ReadDictionary(const std::string& folder,
-                                                   std::string_view name) {
+Result<Entries> ReadDictionary(const std::string& folder, std::string_view name) {
     if (Status s = CheckName(name); !s)
         return s.error();
     std::string path = folder + std::string(name);
@@ -70,27 +96,11 @@ Result<std::vector<std::u16string>> ReadDictionary(const std::string& folder,
     struct stat st;
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return Error{"辞書" + quoted(name) + "はファイルではありません"};
-    std::string bytes;
-    bytes.resize(static_cast<size_t>(st.st_size));
+    std::unique_ptr<char[]> buffer;
     size_t got = 0;
-    for (;;) {
-        if (got == bytes.size())
-            bytes.resize(bytes.size() + 65536);
-        ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return sysError("辞書" + quoted(name) + "を読めませんでした", errno);
-        if (n == 0)
-            break;
-        got += static_cast<size_t>(n);
-    }
-    bytes.resize(got);
-    // One iconv pass over the whole file is faster than one per line; the bytes go before the
-    // text is cut into its entries.
-    std::u16string text = cp932::Decode(bytes);
-    std::string().swap(bytes);
-    return SplitEntries(text);
+    if (int err = readAll(fd.get(), static_cast<size_t>(st.st_size), buffer, got))
+        return sysError("辞書" + quoted(name) + "を読めませんでした", err);
+    return detail::EntriesFromBytes(std::string_view(buffer.get(), got));
 }
 
 Status AppendEntry(const std::string& folder, std::string_view name, std::u16string_view text) {

@@ -2,8 +2,10 @@
 // maps 0x80 to U+0080 and takes a few bytes that Windows' table leaves out, and the results
 // must equal what the dictionaries read as on Linux.
 #include "dictionary/cp932.h"
+
 #include "dictionary/cp932_units.h"
 
+#include <algorithm>
 #include <climits>
 #include <windows.h>
 
@@ -93,6 +95,19 @@ std::u16string Decode(std::string_view bytes) {
         }
     }
     return decodeByCharacters(bytes);
+}
+
+char16_t* DecodeInto(std::string_view bytes, char16_t* out) {
+    if (bytes.empty())
+        return out;
+    // A line at a time from the store: straight into its room when the bytes are all valid.
+    if (!hasInvalidByte(bytes) && bytes.size() <= static_cast<std::size_t>(INT_MAX)) {
+        int n = decodeStrict(bytes, reinterpret_cast<wchar_t*>(out), static_cast<int>(bytes.size()));
+        if (n > 0)
+            return out + n;
+    }
+    std::u16string text = decodeByCharacters(bytes);
+    return std::copy(text.begin(), text.end(), out);
 }
 
 Encoded Encode(std::u16string_view text) {

@@ -97,8 +97,7 @@ Result<std::vector<std::string>> ListFolder(const std::string& folder) {
     return names;
 }
 
-Result<std::vector<std::u16string>> ReadDictionary(const std::string& folder,
-                                                   std::string_view name) {
+Result<Entries> ReadDictionary(const std::string& folder, std::string_view name) {
     if (Status s = CheckName(name); !s)
         return s.error();
     Result<std::wstring> path = pathOf(folder, name);
@@ -117,10 +116,7 @@ Result<std::vector<std::u16string>> ReadDictionary(const std::string& folder,
     if (!detail::readToEnd(h.get(), bytes, static_cast<std::size_t>(size.QuadPart)))
         return sysError("辞書" + quoted(name) + "を読めませんでした", ::GetLastError());
     h.close();
-    // One conversion over the whole file; the bytes go before the text is cut into entries.
-    std::u16string text = cp932::Decode(bytes);
-    std::string().swap(bytes);
-    return SplitEntries(text);
+    return detail::EntriesFromBytes(bytes);
 }
 
 Status AppendEntry(const std::string& folder, std::string_view name, std::u16string_view text) {

@@ -50,9 +50,9 @@ void FakeForm::Unload(int exitCode) {
         log->push_back("Unload(" + std::to_string(exitCode) + ")");
 }
 
-void FakeListBox::AddItems(std::vector<std::u16string>&& texts) {
-    items.insert(items.end(), std::make_move_iterator(texts.begin()),
-                 std::make_move_iterator(texts.end()));
+void FakeListBox::AddItems(dictionary::Entries&& entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        items.emplace_back(entries[i]);
 }
 
 std::u16string FakeListBox::Text() const {

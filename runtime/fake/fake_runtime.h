@@ -55,7 +55,7 @@ class FakeForm : public Form {
 class FakeListBox : public ListBox {
   public:
     void AddItem(const std::u16string& text) override { items.push_back(text); }
-    void AddItems(std::vector<std::u16string>&& texts) override;
+    void AddItems(dictionary::Entries&& entries) override;
     std::u16string Text() const override;
     int ListIndex() const override { return index; }
     void SetListIndex(int i) override;

@@ -16,8 +16,6 @@ ComboBox::ComboBox(QWidget* parent, QObject* fieldFilter)
     });
 }
 
-// Making the field lays out text, which loads the font database: the longest step of start-up,
-// and not needed for the tray icon.
 void ComboBox::makeField() const {
     if (isEditable())
         return;
@@ -30,12 +28,15 @@ void ComboBox::makeField() const {
 }
 
 void ComboBox::AddItem(const std::u16string& text) {
-    makeField();
+    // An editable box shows its first item in the field as it gets it.
+    if (!isEditable() && count() == 0)
+        textBeforeField_ = QString::fromStdU16String(text);
     addItem(QString::fromStdU16String(text));
 }
 
 std::u16string ComboBox::Text() const {
-    makeField();
+    if (!isEditable())
+        return textBeforeField_.toStdU16String();
     return currentText().toStdU16String();
 }
 
@@ -56,15 +57,24 @@ std::u16string ComboBox::List(int index) const {
     return itemText(index).toStdU16String();
 }
 
+void ComboBox::Clear() {
+    clear();
+    if (!isEditable())
+        textBeforeField_.clear();
+}
+
 int ComboBox::Height() const {
-    makeField();
     return height();
 }
 
-// The closed box's height is its font's.
+// The closed box's height is its font's, with or without the field.
 void ComboBox::Move(int left, int top, int width) {
-    makeField();
     setGeometry(left, top, width, sizeHint().height());
+}
+
+void ComboBox::showEvent(QShowEvent* e) {
+    makeField();
+    QComboBox::showEvent(e);
 }
 
 } // namespace runtime::qt

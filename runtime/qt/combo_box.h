@@ -7,8 +7,9 @@
 namespace runtime::qt {
 
 // The chooser: an editable QComboBox with a white field that adds nothing it is given by
-// typing; choosing an item with the mouse or the arrow keys raises Click. Its field, and with
-// it the fonts, is made when the form first uses the chooser, after the tray icon is up.
+// typing; choosing an item with the mouse or the arrow keys raises Click. Its field is made
+// when the palette is first shown (or an item is chosen): laying out the dictionaries' names
+// in it loads the Japanese font, which a palette that waits hidden does not need.
 class ComboBox : public QComboBox, public runtime::ComboBox {
   public:
     // fieldFilter watches the field from when it is made.
@@ -21,15 +22,19 @@ class ComboBox : public QComboBox, public runtime::ComboBox {
     void SetListIndex(int index) override;
     std::u16string List(int index) const override;
     int ListCount() const override { return count(); }
-    void Clear() override { clear(); }
+    void Clear() override;
     int Height() const override;
     void Move(int left, int top, int width) override;
     void ZOrder() override { raise(); }
 
+  protected:
+    void showEvent(QShowEvent* e) override;
+
   private:
     void makeField() const;
     QObject* fieldFilter_;
-    QString textBeforeField_; // the design-time text, set before the form first uses the box
+    // Until the field is made, the text it is to show, as an editable box would hold it.
+    QString textBeforeField_;
 };
 
 } // namespace runtime::qt

@@ -5,13 +5,19 @@
 namespace runtime::qt {
 namespace {
 
-QString rowText(const std::u16string& text) {
+QString rowText(std::u16string_view text) {
+    const auto* units = reinterpret_cast<const QChar*>(text.data());
     if (static_cast<qsizetype>(text.size()) <= EntryModel::kRowChars)
-        return QString::fromStdU16String(text);
+        return QString(units, static_cast<qsizetype>(text.size()));
     qsizetype cut = EntryModel::kRowChars;
     if (QChar::isHighSurrogate(text[static_cast<size_t>(cut - 1)]))
         --cut;
-    return QString(reinterpret_cast<const QChar*>(text.data()), cut) + QChar(0x2026);
+    return QString(units, cut) + QChar(0x2026);
+}
+
+QString wholeText(std::u16string_view text) {
+    return QString(reinterpret_cast<const QChar*>(text.data()),
+                   static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
@@ -20,11 +26,19 @@ int EntryModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(entries_.size());
 }
 
-QVariant EntryModel::data(const QModelIndex& index, int role) const {
-    const std::u16string* e = Entry(index.row());
-    if (!e || !index.isValid() || role != Qt::DisplayRole)
+// The view asks for every row's index when it lays out the list; the inherited one checks
+// the row through two more virtual calls each time.
+QModelIndex EntryModel::index(int row, int column, const QModelIndex& parent) const {
+    if (row < 0 || column != 0 || parent.isValid() || static_cast<size_t>(row) >= entries_.size())
         return {};
-    return rowText(*e);
+    return createIndex(row, 0);
+}
+
+QVariant EntryModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || role != Qt::DisplayRole || index.row() < 0 ||
+        static_cast<size_t>(index.row()) >= entries_.size())
+        return {};
+    return rowText(entries_[static_cast<size_t>(index.row())]);
 }
 
 Qt::ItemFlags EntryModel::flags(const QModelIndex& index) const {
@@ -39,42 +53,40 @@ QStringList EntryModel::mimeTypes() const {
 
 QMimeData* EntryModel::mimeData(const QModelIndexList& indexes) const {
     auto* data = new QMimeData;
-    if (!indexes.isEmpty())
-        if (const std::u16string* e = Entry(indexes.first().row()))
-            data->setText(QString::fromStdU16String(*e));
+    if (!indexes.isEmpty()) {
+        int row = indexes.first().row();
+        if (row >= 0 && static_cast<size_t>(row) < entries_.size())
+            data->setText(wholeText(Entry(row)));
+    }
     return data;
 }
 
-void EntryModel::Append(const std::u16string& text) {
+void EntryModel::Append(std::u16string_view text) {
     int row = static_cast<int>(entries_.size());
     beginInsertRows({}, row, row);
-    entries_.push_back(text);
+    entries_.Append(text);
     endInsertRows();
 }
 
-void EntryModel::Append(std::vector<std::u16string>&& texts) {
-    if (texts.empty())
+void EntryModel::Append(dictionary::Entries&& entries) {
+    if (entries.empty())
         return;
     int first = static_cast<int>(entries_.size());
-    beginInsertRows({}, first, first + static_cast<int>(texts.size()) - 1);
-    if (entries_.empty())
-        entries_ = std::move(texts);
-    else
-        entries_.insert(entries_.end(), std::make_move_iterator(texts.begin()),
-                        std::make_move_iterator(texts.end()));
+    beginInsertRows({}, first, first + static_cast<int>(entries.size()) - 1);
+    entries_.Append(std::move(entries));
     endInsertRows();
 }
 
 void EntryModel::Clear() {
     beginResetModel();
-    std::vector<std::u16string>().swap(entries_);
+    entries_ = dictionary::Entries();
     endResetModel();
 }
 
-const std::u16string* EntryModel::Entry(int row) const {
+std::u16string_view EntryModel::Entry(int row) const {
     if (row < 0 || static_cast<size_t>(row) >= entries_.size())
-        return nullptr;
-    return &entries_[static_cast<size_t>(row)];
+        return {};
+    return entries_[static_cast<size_t>(row)];
 }
 
 } // namespace runtime::qt

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "dictionary/entries.h"
+
 #include <QAbstractListModel>
 
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace runtime::qt {
 
@@ -16,19 +18,21 @@ class EntryModel : public QAbstractListModel {
     using QAbstractListModel::QAbstractListModel;
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
     Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
 
-    void Append(const std::u16string& text);
-    void Append(std::vector<std::u16string>&& texts);
+    void Append(std::u16string_view text);
+    void Append(dictionary::Entries&& entries);
     void Clear();
-    const std::u16string* Entry(int row) const;
+    // The empty text for a row that is not there.
+    std::u16string_view Entry(int row) const;
 
   private:
-    std::vector<std::u16string> entries_;
+    dictionary::Entries entries_;
 };
 
 } // namespace runtime::qt

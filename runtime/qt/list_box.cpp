@@ -63,16 +63,11 @@ void ListBox::SetListIndex(int index) {
 }
 
 std::u16string ListBox::List(int index) const {
-    const std::u16string* e = model_.Entry(index);
-    return e ? *e : std::u16string();
+    return std::u16string(model_.Entry(index));
 }
 
 void ListBox::Move(int left, int top, int width, int height) {
     setGeometry(left, top, width, height);
-}
-
-void ListBox::AddItems(std::vector<std::u16string>&& texts) {
-    model_.Append(std::move(texts));
 }
 
 void ListBox::mousePressEvent(QMouseEvent* e) {

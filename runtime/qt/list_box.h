@@ -15,7 +15,7 @@ class ListBox : public QListView, public runtime::ListBox {
     explicit ListBox(QWidget* parent);
 
     void AddItem(const std::u16string& text) override { model_.Append(text); }
-    void AddItems(std::vector<std::u16string>&& texts) override;
+    void AddItems(dictionary::Entries&& entries) override { model_.Append(std::move(entries)); }
     std::u16string Text() const override;
     int ListIndex() const override;
     void SetListIndex(int index) override;

@@ -14,6 +14,32 @@ floors_idle_rows() {
         "$( [ "$r" != "-" ] && [ "$p" != "-" ] && echo "scale=2; $p / $r" | bc || echo -)"
 }
 
+# The same tick in a bare Qt program (bench/qt_tick.cpp: a hidden window, a 100 ms timer, a 1 ms
+# kernel timer under a socket notifier and the two questions), beside the waiting program over
+# the same seconds: what Qt's event loop itself costs a tick, apart from the program's own work.
+floors_qt_tick_row() {
+    local qpid c0 c1 k0 k1 b0 b1 n0 n1 p r
+    xdotool mousemove 400 300
+    BENCH_COUNT_FILE="$TMP/prog2.count" LD_PRELOAD="$build/bench/libcount_queries.so" start_program
+    wait_docked; sleep 1
+    BENCH_COUNT_FILE="$TMP/qt.count" LD_PRELOAD="$build/bench/libcount_queries.so" \
+        "$build/bench/qt_tick" $((SECONDS_IDLE + 2)) >/dev/null 2>&1 &
+    qpid=$!
+    PIDS+=("$qpid")
+    sleep 1
+    c0=$(cpu_ticks "$MPID"); k0=$(count "$TMP/prog2.count"); b0=$(cpu_ticks "$qpid"); n0=$(count "$TMP/qt.count")
+    sleep "$SECONDS_IDLE"
+    c1=$(cpu_ticks "$MPID"); k1=$(count "$TMP/prog2.count"); b1=$(cpu_ticks "$qpid"); n1=$(count "$TMP/qt.count")
+    wait "$qpid"; forget "$qpid"
+    stop_program
+    p=$(per_kilotick "$(ms_of_ticks $((c1 - c0)))" $((k1 - k0)))
+    r=$(per_kilotick "$(ms_of_ticks $((b1 - b0)))" $((n1 - n0)))
+    row "idle CPU per 1000 ticks, beside Qt (ms)" "$p" "$r (bare Qt program, same tick)" \
+        "$( [ "$r" != "-" ] && [ "$p" != "-" ] && echo "scale=2; $p / $r" | bc || echo -)"
+    row "ticks per second, beside Qt" "$(( (k1 - k0) / SECONDS_IDLE ))" "$(( (n1 - n0) / SECONDS_IDLE )) (bare Qt program)" \
+        "$(ratio $(( (k1 - k0) / SECONDS_IDLE )) $(( (n1 - n0) / SECONDS_IDLE )))"
+}
+
 # Start-up to the icon docked, against a bare Qt program with one hidden window and one tray
 # icon; the two alternate, round by round. The resident set is read once the icon is docked.
 docked_round() { # program -> "ms rss-kB"

@@ -24,6 +24,7 @@ TEST_F(QtFormTest, ArrowKeysChooseButTypingAndEnterDoNot) {
     dic("a.dic", "a1\r\n");
     dic("b.dic", "b1\r\n");
     load();
+    enter("shown");
     EXPECT_EQ(combo().currentText(), "a.dic"); // start-up's text loaded a.dic, chose nothing
     QTest::keyClick(&combo(), Qt::Key_Down);
     EXPECT_EQ(form->List1.List(0), u"b1");
@@ -36,11 +37,14 @@ TEST_F(QtFormTest, ArrowKeysChooseButTypingAndEnterDoNot) {
     EXPECT_EQ(combo().currentText(), "a.dic");
 }
 
-// The chooser's field is made when start-up first uses it, with the design-time text in it.
+// The chooser's field is made when the palette is first shown, with the text start-up left.
 TEST_F(QtFormTest, WithoutDictionariesTheChooserKeepsItsDesignTextAndStartUpNamesIt) {
     testing::internal::CaptureStderr();
     load();
     std::string cause = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(form->Combo1.Text(), u"Combo1");
+    EXPECT_EQ(combo().lineEdit(), nullptr);
+    enter("shown");
     ASSERT_NE(combo().lineEdit(), nullptr);
     EXPECT_EQ(combo().currentText(), "Combo1");
     EXPECT_EQ(boxes.size(), 1u);
@@ -57,6 +61,11 @@ TEST_F(QtFormTest, TheControlsStandWhereStartUpPlacedThem) {
     EXPECT_EQ(window().windowTitle(), QStringLiteral("顔文字もこりえ"));
     EXPECT_TRUE(window().testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_TRUE(window().windowFlags().testFlag(Qt::X11BypassWindowManagerHint));
+    // The field, made at the first showing, keeps the height the list was placed below.
+    enter("shown");
+    ASSERT_NE(combo().lineEdit(), nullptr);
+    EXPECT_EQ(combo().height(), combo().sizeHint().height());
+    EXPECT_EQ(list().geometry().top(), combo().height());
 }
 
 // What a drag carries decides whether the list takes it: text only; a file, a page or a

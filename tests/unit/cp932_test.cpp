@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <iconv.h>
+#include <random>
 
 namespace {
 
@@ -134,6 +139,49 @@ TEST(Cp932, EachInvalidByteBecomesOneReplacementAndReadingGoesOn) {
     };
     for (const auto& [in, out] : table)
         EXPECT_EQ(cp932::Decode(in), out);
+}
+
+// iconv over the whole text, each byte it stops at replaced and skipped: what the table that
+// decoding goes through must agree with.
+std::u16string iconvDecode(const std::string& in) {
+    const char* utf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+    iconv_t cd = iconv_open(utf16, "CP932");
+    std::u16string out(in.size(), u'\0');
+    char* inp = const_cast<char*>(in.data());
+    size_t inLeft = in.size();
+    char* outp = reinterpret_cast<char*>(out.data());
+    size_t outLeft = out.size() * sizeof(char16_t);
+    while (inLeft > 0) {
+        if (iconv(cd, &inp, &inLeft, &outp, &outLeft) != static_cast<size_t>(-1))
+            break;
+        char16_t r = 0xFFFD;
+        std::memcpy(outp, &r, sizeof r);
+        outp += sizeof r;
+        outLeft -= sizeof r;
+        ++inp;
+        --inLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    iconv_close(cd);
+    out.resize(out.size() - outLeft / sizeof(char16_t));
+    return out;
+}
+
+TEST(Cp932, DecodingAgreesWithIconvOnEveryPairOfBytesAndOnRandomText) {
+    for (int first = 0; first < 256; ++first) {
+        for (int second = 0; second < 256; ++second) {
+            std::string in = bytes({first, second});
+            ASSERT_EQ(cp932::Decode(in), iconvDecode(in)) << std::hex << first << " " << second;
+        }
+    }
+    std::mt19937 random(932);
+    std::uniform_int_distribution<int> byte(0, 255), length(1, 12);
+    for (int round = 0; round < 20000; ++round) {
+        std::string in;
+        for (int n = length(random); n > 0; --n)
+            in.push_back(static_cast<char>(byte(random)));
+        ASSERT_EQ(cp932::Decode(in), iconvDecode(in)) << round;
+    }
 }
 
 } // namespace

@@ -81,7 +81,8 @@ TEST(NamesAsBytes, AShiftJisNamedDictionaryIsListedReadAndAppendedTo) {
     EXPECT_EQ(names, (std::vector<std::string>{sjis, utf8}));
     auto read = dictionary::ReadDictionary(dir.str(), sjis);
     ASSERT_TRUE(read);
-    EXPECT_EQ(read.value(), std::vector<std::u16string>{u"s"});
+    ASSERT_EQ(read.value().size(), 1u);
+    EXPECT_EQ(read.value()[0], u"s");
     ASSERT_TRUE(dictionary::AppendEntry(dir.str(), sjis, u"t"));
     EXPECT_EQ(testing_support::ReadBytes(dir.path() / sjis), "s\r\nt\r\n");
     EXPECT_EQ(testing_support::ReadBytes(dir.path() / utf8), "u\r\n");

@@ -18,6 +18,13 @@ std::vector<std::u16string> entries(std::initializer_list<const char16_t*> list)
     return v;
 }
 
+std::vector<std::u16string> texts(const dictionary::Entries& read) {
+    std::vector<std::u16string> v;
+    for (std::size_t i = 0; i < read.size(); ++i)
+        v.emplace_back(read[i]);
+    return v;
+}
+
 TEST(FolderPath, JoinsTheFolderNameWithOneSeparatorAndEndsInOne) {
     const std::pair<std::string, std::string> table[] = {
 #ifdef _WIN32
@@ -83,7 +90,7 @@ TEST_P(LineEnds, ReadAsTheFileFormatSays) {
     WriteBytes(dir.path() / "a.dic", GetParam().bytes);
     auto read = dictionary::ReadDictionary(dir.str(), "a.dic");
     ASSERT_TRUE(read.ok()) << read.error().message;
-    EXPECT_EQ(read.value(), GetParam().entries);
+    EXPECT_EQ(texts(read.value()), GetParam().entries);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,8 +145,9 @@ TEST(Read, BadBytesCostOnlyThemselves) {
     WriteBytes(dir.path() / "a.dic", bytes);
     auto read = dictionary::ReadDictionary(dir.str(), "a.dic");
     ASSERT_TRUE(read.ok());
-    EXPECT_EQ(read.value(), (std::vector<std::u16string>{u"a\uFFFD", u"\uFFFD\uFFFDb",
-                                                         std::u16string(u"c\0d", 3), u"last"}));
+    EXPECT_EQ(texts(read.value()),
+              (std::vector<std::u16string>{u"a\uFFFD", u"\uFFFD\uFFFDb", std::u16string(u"c\0d", 3),
+                                           u"last"}));
 }
 
 TEST(Read, LongLinesAndManyLines) {
@@ -163,7 +171,7 @@ TEST(Read, LongLinesAndManyLines) {
     auto manyRead = dictionary::ReadDictionary(dir.str(), "many.dic");
     ASSERT_TRUE(manyRead.ok());
     ASSERT_EQ(manyRead.value().size(), 100000u);
-    EXPECT_EQ(manyRead.value().back(), u"(99999)");
+    EXPECT_EQ(manyRead.value()[99999], u"(99999)");
 }
 
 struct AppendCase {
@@ -209,7 +217,8 @@ TEST(Append, TheAppendedEntryReadsBackAsItsOwnEntry) {
     TempDir dir;
     WriteBytes(dir.path() / "a.dic", "old");
     ASSERT_TRUE(dictionary::AppendEntry(dir.str(), "a.dic", u"new").ok());
-    EXPECT_EQ(dictionary::ReadDictionary(dir.str(), "a.dic").value(), entries({u"old", u"new"}));
+    EXPECT_EQ(texts(dictionary::ReadDictionary(dir.str(), "a.dic").value()),
+              entries({u"old", u"new"}));
 }
 
 // A refused append touches no file: not the named one, not one elsewhere.
@@ -278,7 +287,7 @@ TEST(ShippedDictionaries, EveryEntryIsWithinTheCodePageWithCrLfEnds) {
         EXPECT_GE(read.value().size(), 20u) << name;
         EXPECT_LE(read.value().size(), 60u) << name;
         std::string rewritten;
-        for (const std::u16string& e : read.value()) {
+        for (const std::u16string& e : texts(read.value())) {
             EXPECT_FALSE(e.empty()) << name;
             cp932::Encoded enc = cp932::Encode(e);
             ASSERT_TRUE(enc.ok) << name;
