@@ -36,6 +36,8 @@ left_click_redocks() { local icon; icon=$(tray_icon); click_icon left && wait_ms
 list_line() { tool list_windows --children | grep -E '^  0x[0-9a-f]+ 1 .* ListBox ' | head -1; }
 list_items() { list_line | sed -n 's/.* items=\([0-9]*\) .*/\1/p'; }
 box_says() { tool read_text title "$title" | grep -qF "$1"; }
+foreground() { tool list_windows --foreground; }
+notepad_foreground() { foreground | grep -q '^0x[0-9a-f]* 1 .* Notepad '; }
 notepad_holds() { [ "$(tool read_text notepad)" = "$1" ]; }
 ended() { ! alive "$MOKORIE_PID"; }
 
@@ -74,7 +76,11 @@ xdotool mousemove 600 300
 check "it hides when the pointer leaves the edge" wait_ms 3000 palette_hidden
 
 # A paste into notepad.
+# A click into notepad's text, as before typing there: the X focus alone has been seen to leave
+# wine's foreground window on trayer's socket.
 check "notepad has the focus" focus_to "$notepad_id"
+xdotool mousemove $(centre_of "$notepad_id") click 1
+check "notepad is wine's foreground window" wait_ms 5000 notepad_foreground
 xdotool mousemove 1279 300
 if check "the palette shows over notepad" wait_ms 3000 palette_visible; then
     read -r _ _ lx ly lw _ <<<"$(list_line)"
@@ -83,7 +89,8 @@ if check "the palette shows over notepad" wait_ms 3000 palette_visible; then
     echo "list at $lx,$ly, ${lw} wide, items $items_before of height $item_h"
     xdotool mousemove $((lx + lw / 2)) $((ly + 2 + item_h / 2)) click 1
     check "the click dismisses the palette" wait_ms 3000 palette_hidden
-    check "notepad holds exactly the first entry" wait_ms 3000 notepad_holds "$entry"
+    check "notepad holds exactly the first entry" wait_ms 3000 notepad_holds "$entry" ||
+        echo "the foreground window after the paste: $(foreground)"
     echo "notepad holds: $(tool read_text notepad)"
 fi
 xdotool mousemove 600 300

@@ -1,6 +1,7 @@
 // Lists the top-level windows as "handle visible x y width height class title", one a line,
 // in UTF-8: to find the palette and the boxes among wine's windows. With --children, each
 // window's children follow it, indented, a list box with "items=N item-height=H" after it.
+// With --foreground, the foreground window alone.
 #include "tests/win32/tools/tool_io.h"
 
 #include <cstdio>
@@ -43,8 +44,14 @@ BOOL CALLBACK PrintWindow(HWND window, LPARAM) {
 } // namespace
 
 int main() {
-    for (const std::wstring& a : tools::Arguments())
+    for (const std::wstring& a : tools::Arguments()) {
         children = children || a == L"--children";
+        if (a == L"--foreground") {
+            if (HWND window = GetForegroundWindow())
+                PrintOne(window, "");
+            return 0;
+        }
+    }
     EnumWindows(PrintWindow, 0);
     return 0;
 }
