@@ -26,34 +26,6 @@ std::string codePoint(char32_t c) {
 }
 
 #ifdef _WIN32
-constexpr char kSeparator = '\\';
-#else
-constexpr char kSeparator = '/';
-#endif
-
-std::string codePoint(char32_t c) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
-    return buf;
-}
-
-// One line per call, in order: CR or CR LF ends a line, a lone LF stays in it.
-template <class Char, class Fn> void forEachLine(std::basic_string_view<Char> text, Fn&& fn) {
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t cr = text.find(Char('\r'), start);
-        if (cr == text.npos) {
-            fn(text.substr(start));
-            break;
-        }
-        fn(text.substr(start, cr - start));
-        start = cr + 1;
-        if (start < text.size() && text[start] == Char('\n'))
-            ++start;
-    }
-}
-
-#ifdef _WIN32
 bool equalsAsciiNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };

@@ -21,7 +21,7 @@ add_library(runtime_win32 STATIC
     runtime/win32/combo_box.cpp runtime/win32/form_timer.cpp runtime/win32/icons.cpp
     runtime/win32/ui_font.cpp runtime/win32/app_path.cpp runtime/win32/wide.cpp
     runtime/win32/create_runtime.cpp)
-target_link_libraries(runtime_win32 PUBLIC runtime_ole tray_win32 platform_win32 cp932 comctl32 ole32
+target_link_libraries(runtime_win32 PUBLIC dictionary_entries runtime_ole tray_win32 platform_win32 cp932 comctl32 ole32
     oleaut32 uuid shell32 user32 gdi32)
 set_target_properties(form tray_win32 platform_win32 runtime_win32 PROPERTIES AUTOMOC OFF)
 

@@ -45,18 +45,20 @@ void ListBox::AddItem(const std::u16string& text) {
     SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(text)));
 }
 
-void ListBox::AddItems(std::vector<std::u16string>&& texts) {
+void ListBox::AddItems(dictionary::Entries&& entries) {
     // One repaint and one allocation for the whole dictionary, not one per entry.
     std::size_t chars = 0;
-    for (const std::u16string& t : texts)
-        chars += t.size() + 1;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        chars += entries[i].size() + 1;
     SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(hwnd_, LB_INITSTORAGE, texts.size(), chars * sizeof(wchar_t));
-    for (const std::u16string& t : texts)
-        SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(t)));
+    SendMessageW(hwnd_, LB_INITSTORAGE, entries.size(), chars * sizeof(wchar_t));
+    std::u16string entry;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entry.assign(entries[i]); // the control takes text ending in a NUL
+        SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(entry)));
+    }
     SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(hwnd_, nullptr, TRUE);
-    texts.clear();
 }
 
 std::u16string ListBox::Text() const {

@@ -14,7 +14,7 @@ class ListBox : public runtime::ListBox {
     ~ListBox() override;
 
     void AddItem(const std::u16string& text) override;
-    void AddItems(std::vector<std::u16string>&& texts) override;
+    void AddItems(dictionary::Entries&& entries) override;
     std::u16string Text() const override;
     int ListIndex() const override;
     void SetListIndex(int index) override;

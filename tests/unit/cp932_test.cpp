@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#ifndef _WIN32
 #include <iconv.h>
+#endif
 #include <random>
 
 namespace {
@@ -141,8 +143,10 @@ TEST(Cp932, EachInvalidByteBecomesOneReplacementAndReadingGoesOn) {
         EXPECT_EQ(cp932::Decode(in), out);
 }
 
+#ifndef _WIN32
 // iconv over the whole text, each byte it stops at replaced and skipped: what the table that
-// decoding goes through must agree with.
+// decoding goes through must agree with. (Windows has no iconv; its converter is held to the
+// count of defined codes and the tables above.)
 std::u16string iconvDecode(const std::string& in) {
     const char* utf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
     iconv_t cd = iconv_open(utf16, "CP932");
@@ -183,5 +187,6 @@ TEST(Cp932, DecodingAgreesWithIconvOnEveryPairOfBytesAndOnRandomText) {
         ASSERT_EQ(cp932::Decode(in), iconvDecode(in)) << round;
     }
 }
+#endif
 
 } // namespace

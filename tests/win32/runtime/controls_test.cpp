@@ -31,13 +31,15 @@ TEST_F(Win32ListBox, KeepsTheOrderAddedAndOneSelection) {
 TEST_F(Win32ListBox, AddItemsTakesALargeDictionaryWholeAndInOrder) {
     ListBox& list = rt->Window().List1();
     list.AddItem(u"first");
-    std::vector<std::u16string> entries;
-    for (int i = 0; i < 70000; ++i)
-        entries.push_back(u"entry " + std::u16string(1, char16_t(u'0' + i % 10)) +
-                          std::u16string(static_cast<std::size_t>(i % 7), u'顔'));
+    std::vector<std::u16string> copy;
+    dictionary::Entries entries;
+    for (int i = 0; i < 70000; ++i) {
+        copy.push_back(u"entry " + std::u16string(1, char16_t(u'0' + i % 10)) +
+                       std::u16string(static_cast<std::size_t>(i % 7), u'顔'));
+        entries.Append(copy.back());
+    }
     std::u16string longest(5000, u'ω');
-    entries.push_back(longest);
-    std::vector<std::u16string> copy = entries;
+    entries.Append(longest);
     list.AddItems(std::move(entries));
     ASSERT_EQ(list.ListCount(), 70002);
     EXPECT_EQ(list.List(0), u"first");
