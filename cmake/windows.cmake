@@ -9,10 +9,8 @@ include(cmake/win32/ole.cmake)
 include(cmake/win32/program.cmake)
 if(BUILD_TESTING)
     enable_testing()
+    # The unit and form tests, the Win32 runtime's own, and the end-to-end cases under wine.
     include(cmake/win32/tests.cmake)
-endif()
-# The Win32 runtime's own tests and the end-to-end cases under wine.
-if(BUILD_TESTING)
-    include(cmake/win32/runtime_tests.cmake OPTIONAL)
-    include(cmake/win32/e2e.cmake OPTIONAL)
+    include(cmake/win32/runtime_tests.cmake)
+    include(cmake/win32/e2e.cmake)
 endif()

@@ -8,5 +8,7 @@ target_link_libraries(runtime_win32_tests PRIVATE runtime_win32 platform_win32 t
     gtest_main)
 set_target_properties(runtime_win32_tests PROPERTIES AUTOMOC OFF)
 target_compile_options(runtime_win32_tests PRIVATE -Wno-maybe-uninitialized)
-# Cases that make windows take the X display from the environment and are skipped without one.
-mokorie_wine_tests(runtime_win32_tests wine "MOKORIE_WINEPREFIX=${MOKORIE_WINEPREFIX}")
+# Cases that make windows take the X display from the environment (scripts/test brings up a
+# desk for them) and are skipped without one; they share its focus and clipboard, so one at a
+# time.
+mokorie_wine_tests(runtime_win32_tests RESOURCE_LOCK win32_desk)

@@ -21,16 +21,16 @@ set_tests_properties(wine_setup PROPERTIES FIXTURES_SETUP wine
 set_tests_properties(wine_cleanup PROPERTIES FIXTURES_CLEANUP wine
     ENVIRONMENT MOKORIE_WINEPREFIX=${MOKORIE_WINEPREFIX})
 
-# Each discovered case under the prefix and its server.
+# Each discovered case under the prefix and its server; further test properties may follow.
 function(mokorie_wine_tests target)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-        PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT MOKORIE_WINEPREFIX=${MOKORIE_WINEPREFIX})
+        PROPERTIES FIXTURES_REQUIRED wine ENVIRONMENT MOKORIE_WINEPREFIX=${MOKORIE_WINEPREFIX}
+        ${ARGN})
 endfunction()
 
 add_executable(unit_tests
     tests/unit/cp932_test.cpp tests/unit/store_test.cpp tests/unit/entries_test.cpp
-    tests/unit/names_test.cpp
-    tests/unit/tray_record_test.cpp tests/unit/geometry_test.cpp
+    tests/unit/names_test.cpp tests/unit/tray_record_test.cpp tests/unit/geometry_test.cpp
     tests/unit/store_win32_test.cpp tests/unit/folder_win32_test.cpp
     app/geometry.cpp)
 target_link_libraries(unit_tests PRIVATE dictionary cp932 tray_record gtest_main)
@@ -42,28 +42,13 @@ target_compile_definitions(unit_tests PRIVATE
     MOKORIE_READONLY_PROGRAM="Z:${MOKORIE_READONLY_PROGRAM}")
 mokorie_wine_tests(unit_tests)
 
-# Form1 over the recording runtime and desktop, as on Linux; the program's build may have
-# made the form library already.
-if(NOT TARGET form)
-    add_library(form STATIC app/form1.cpp app/form1_load.cpp app/form1_timers.cpp
-        app/form1_list.cpp app/form1_tray.cpp app/geometry.cpp app/texts.cpp)
-    target_link_libraries(form PUBLIC dictionary tray_record)
-    set_target_properties(form PROPERTIES AUTOMOC OFF)
-endif()
-if(NOT TARGET platform_fake)
-    add_library(platform_fake STATIC EXCLUDE_FROM_ALL platform/fake/fake_desktop.cpp)
-    set_target_properties(platform_fake PROPERTIES AUTOMOC OFF)
-endif()
-if(NOT TARGET tray_fake)
-    add_library(tray_fake STATIC EXCLUDE_FROM_ALL tray/fake/fake_shell.cpp)
-    target_link_libraries(tray_fake PUBLIC tray_record PRIVATE cp932)
-    set_target_properties(tray_fake PROPERTIES AUTOMOC OFF)
-endif()
-if(NOT TARGET runtime_fake)
-    add_library(runtime_fake STATIC EXCLUDE_FROM_ALL runtime/fake/fake_runtime.cpp)
-    target_link_libraries(runtime_fake PUBLIC tray_fake dictionary_entries)
-    set_target_properties(runtime_fake PROPERTIES AUTOMOC OFF)
-endif()
+# Form1 over the recording runtime and desktop, as on Linux.
+add_library(platform_fake STATIC EXCLUDE_FROM_ALL platform/fake/fake_desktop.cpp)
+add_library(tray_fake STATIC EXCLUDE_FROM_ALL tray/fake/fake_shell.cpp)
+target_link_libraries(tray_fake PUBLIC tray_record PRIVATE cp932)
+add_library(runtime_fake STATIC EXCLUDE_FROM_ALL runtime/fake/fake_runtime.cpp)
+target_link_libraries(runtime_fake PUBLIC tray_fake dictionary_entries)
+set_target_properties(platform_fake tray_fake runtime_fake PROPERTIES AUTOMOC OFF)
 add_executable(form_tests
     tests/form/load_test.cpp tests/form/transitions_test.cpp tests/form/list_test.cpp
     tests/form/tray_test.cpp tests/form/modal_test.cpp tests/form/follow_screen_test.cpp

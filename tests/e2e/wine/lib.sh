@@ -24,6 +24,19 @@ trap wine_cleanup EXIT
 wine_start() {
     desk_start 96 || return 1
     timeout 120 wineboot -i >>"$WINE_LOG" 2>&1 || { echo "wineboot -i failed" >&2; cat "$WINE_LOG" >&2; return 1; }
+    wine_japanese_fonts
+}
+
+# The prefix's dialog and UI fonts replaced by IPA Gothic, so that Japanese shows as text, not
+# boxes, in the palette, its message boxes and notepad.
+wine_japanese_fonts() {
+    local reg="$E2E_TMP/fonts.reg" font
+    printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n' >"$reg"
+    for font in "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" "MS UI Gothic" "Segoe UI" "Lucida Console"; do
+        printf '"%s"="IPAPGothic"\r\n' "$font" >>"$reg"
+    done
+    timeout 60 wine regedit /S "$(winepath -w "$reg" 2>/dev/null)" >>"$WINE_LOG" 2>&1 ||
+        { echo "regedit failed" >&2; return 1; }
 }
 
 # wine_bg OUT EXE ARGS...: a Win32 program in the background, its stdout into OUT; WINE_PID.
