@@ -83,11 +83,14 @@ xdotool mousemove $(centre_of "$notepad_id") click 1
 check "notepad is wine's foreground window" wait_ms 5000 notepad_foreground
 xdotool mousemove 1279 300
 if check "the palette shows over notepad" wait_ms 3000 palette_visible; then
+    check "notepad keeps the foreground while the palette shows" notepad_foreground
     read -r _ _ lx ly lw _ <<<"$(list_line)"
     item_h=$(list_line | sed -n 's/.* item-height=\([0-9]*\).*/\1/p')
     items_before=$(list_items)
     echo "list at $lx,$ly, ${lw} wide, items $items_before of height $item_h"
-    xdotool mousemove $((lx + lw / 2)) $((ly + 2 + item_h / 2)) click 1
+    xdotool mousemove $((lx + lw / 2)) $((ly + 2 + item_h / 2))
+    check "the pointer over the list leaves notepad the foreground" notepad_foreground
+    xdotool click 1
     check "the click dismisses the palette" wait_ms 3000 palette_hidden
     check "notepad holds exactly the first entry" wait_ms 3000 notepad_holds "$entry" ||
         echo "the foreground window after the paste: $(foreground)"

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 
 namespace {
 
@@ -65,6 +66,11 @@ struct FolderCase {
     const wchar_t* program;
     const wchar_t* folder;
 };
+
+// The case's name, not its pointers' bytes, in ctest's list.
+inline void PrintTo(const FolderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Win32FolderOf : public ::testing::TestWithParam<FolderCase> {};
 
