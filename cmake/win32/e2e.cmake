@@ -8,7 +8,6 @@ win32_tool(drag_source runtime_ole shell32)
 win32_tool(ole_probe runtime_ole shell32)
 win32_tool(read_text shell32)
 win32_tool(list_windows shell32)
-win32_tool(tray_click shell32)
 
 # The cases under wine share one desk lock with the other end-to-end cases.
 set(WINE_CASES ${CMAKE_SOURCE_DIR}/tests/e2e/wine)

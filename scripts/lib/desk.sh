@@ -3,6 +3,10 @@
 # the process group they were started in.
 #
 # DESK_WM picks the window manager: openbox (the default), xfwm4, i3 or mutter.
+# DESK_TRAYER_WIDTH, when set, gives trayer that fixed width in pixels instead of growing by
+# request: wine loses the size change of a tray that grows under a window manager (it keeps only
+# the manager's synthetic copy of the ConfigureNotify, and ignores that), and then paints
+# nothing into its docked icon and sends the icon's clicks to the tray's window.
 
 DESK_PIDS=()   # the first is the X server
 DESK_GROUPS=() # process groups of their own, each led by its pid
@@ -109,7 +113,9 @@ desk_start() {
     # mutter puts the pointer at nine tenths of the screen, in the strip, before it names itself
     # ready; every desk starts with it in the middle, where Xvfb puts it.
     xdotool mousemove 640 400
-    trayer --edge bottom --align right --widthtype request --height 24 \
+    local width=(--widthtype request)
+    [ -n "${DESK_TRAYER_WIDTH:-}" ] && width=(--widthtype pixel --width "$DESK_TRAYER_WIDTH")
+    trayer --edge bottom --align right "${width[@]}" --height 24 \
         --SetDockType true --SetPartialStrut true >/dev/null 2>&1 &
     DESK_PIDS+=($!)
     for i in $(seq 200); do xwininfo -name panel 2>/dev/null | grep -q 'IsViewable' && break; sleep 0.05; done

@@ -22,7 +22,7 @@ trap wine_cleanup EXIT
 
 # The prefix, made on the desk (wineboot shows windows on the way).
 wine_start() {
-    desk_start 96 || return 1
+    DESK_TRAYER_WIDTH=64 desk_start 96 || return 1
     timeout 120 wineboot -i >>"$WINE_LOG" 2>&1 || { echo "wineboot -i failed" >&2; cat "$WINE_LOG" >&2; return 1; }
     wine_japanese_fonts
 }

@@ -22,15 +22,23 @@ echo "first dictionary $first, first entry $entry"
 
 # The window of wine's notification area docked in trayer, and its geometry.
 tray_icon() { xwininfo -name panel -tree 2>/dev/null | awk '/"explorer.exe"/ {print $1; exit}'; }
-icon_docked() { [ -n "$(tray_icon)" ] && [ "$(tray_width)" -gt 2 ]; }
-icon_gone() { [ -z "$(tray_icon)" ] && [ "$(tray_width)" = 2 ]; }
-# Wine 8 draws no picture in an icon docked by XEmbed on this desk, and X clicks on it reach
-# no one (a bare Shell_NotifyIconA program shows the same), so the icon is clicked from the
-# Win32 side and a pause is seen in what the palette does; each delete and add of the icon
-# docks a new window.
-click_icon() { tool tray_click "$1"; }
+icon_docked() { [ -n "$(tray_icon)" ]; }
+icon_gone() { [ -z "$(tray_icon)" ]; }
+# trayer has a fixed width on this desk (see DESK_TRAYER_WIDTH): the icon is clicked where it
+# shows, and each delete and add of the icon docks a new window.
+click_icon() { xdotool mousemove $(centre_of "$(tray_icon)") click "$1"; }
 redocked() { local now; now=$(tray_icon); [ -n "$now" ] && [ "$now" != "$1" ]; }
-left_click_redocks() { local icon; icon=$(tray_icon); click_icon left && wait_ms 3000 redocked "$icon"; }
+left_click_redocks() { local icon; icon=$(tray_icon); click_icon 1 && wait_ms 3000 redocked "$icon"; }
+# The docked picture's pixels: red columns running; crossed out in yellow when paused.
+icon_pixels() { # "red yellow" counts
+    local x y w h
+    read -r x y w h <<<"$(geometry_of "$(tray_icon)")"
+    screen_rgb "$x" "$y" "$w" "$h" | tr -s ' \n' '\n' | grep -v '^$' | paste - - - |
+        awk '$1 > 200 && $2 < 60 && $3 < 60 {r++} $1 > 200 && $2 > 200 && $3 < 80 {y++}
+             END {print r + 0, y + 0}'
+}
+shows_running() { local r y; read -r r y <<<"$(icon_pixels)"; [ "$r" -gt 0 ] && [ "$y" -eq 0 ]; }
+shows_paused() { local r y; read -r r y <<<"$(icon_pixels)"; [ "$y" -gt 0 ]; }
 
 # The list's place on the screen and its entries, from the Win32 side.
 list_line() { tool list_windows --children | grep -E '^  0x[0-9a-f]+ 1 .* ListBox ' | head -1; }
@@ -58,6 +66,7 @@ wine_bg "$MOKORIE_LOG" "$prog/mokorie.exe"
 MOKORIE_PID=$WINE_PID
 
 check "the icon docks into trayer" wait_ms 15000 icon_docked
+check "it shows the running picture" wait_ms 5000 shows_running || echo "red, yellow: $(icon_pixels)"
 echo "trayer's panel is $(tray_width) px wide; the icon: $(geometry_of "$(tray_icon)")"
 # Found once, before any box: the program's one X window of its title.
 wait_ms 5000 bash -c '[ -n "$(xdotool search --all --pid "$1" --name "^$2\$" 2>/dev/null)" ]' _ "$MOKORIE_PID" "$title"
@@ -124,18 +133,17 @@ check "the build tree's dictionary is as shipped" \
 xdotool mousemove 600 300
 wait_ms 3000 palette_hidden
 
-# The icon's commands.
+# The icon's commands. The icon stands in the edge strip, so the pointer on it is in the strip.
 check "a left click on the icon deletes it and adds it again" left_click_redocks
-xdotool mousemove 1279 300
+check "it shows the paused picture" wait_ms 3000 shows_paused || echo "red, yellow: $(icon_pixels)"
 sleep 0.5
-check "paused: the palette does not show at the edge" palette_hidden
-xdotool mousemove 600 300
+check "paused: the palette does not show, though the pointer is in the strip" palette_hidden
 check "a second left click deletes and adds it again" left_click_redocks
-xdotool mousemove 1279 300
-check "resumed: the palette shows at the edge" wait_ms 3000 palette_visible
+check "it shows the running picture again" wait_ms 3000 shows_running || echo "red, yellow: $(icon_pixels)"
+check "resumed with the pointer in the strip: the palette shows" wait_ms 3000 palette_visible
 xdotool mousemove 600 300
 wait_ms 3000 palette_hidden
-click_icon right
+click_icon 3
 check "a right click gives notice" wait_ms 5000 has_box
 check "the notice says 終了します" box_says "終了します"
 check "the notice is answered" answer_box
