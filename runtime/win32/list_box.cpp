@@ -43,6 +43,7 @@ void ListBox::AcceptDrops() {
 
 void ListBox::AddItem(const std::u16string& text) {
     SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(text)));
+    entries_.Append(text);
 }
 
 void ListBox::AddItems(dictionary::Entries&& entries) {
@@ -59,6 +60,7 @@ void ListBox::AddItems(dictionary::Entries&& entries) {
     }
     SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(hwnd_, nullptr, TRUE);
+    entries_.Append(std::move(entries));
 }
 
 std::u16string ListBox::Text() const {
@@ -80,18 +82,14 @@ int ListBox::ListCount() const {
 }
 
 std::u16string ListBox::List(int index) const {
-    LRESULT n = SendMessageW(hwnd_, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (n == LB_ERR)
+    if (index < 0 || static_cast<std::size_t>(index) >= entries_.size())
         return {};
-    std::wstring text(static_cast<std::size_t>(n) + 1, L'\0');
-    n = SendMessageW(hwnd_, LB_GETTEXT, static_cast<WPARAM>(index),
-                     reinterpret_cast<LPARAM>(text.data()));
-    text.resize(n == LB_ERR ? 0 : static_cast<std::size_t>(n));
-    return FromWide(text);
+    return std::u16string(entries_[static_cast<std::size_t>(index)]);
 }
 
 void ListBox::Clear() {
     SendMessageW(hwnd_, LB_RESETCONTENT, 0, 0);
+    entries_ = {};
 }
 
 void ListBox::Move(int left, int top, int width, int height) {

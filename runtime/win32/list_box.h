@@ -7,7 +7,8 @@
 namespace runtime::win32 {
 
 // List1: a LISTBOX in the order added, one selection. It takes presses itself instead of the
-// control's own tracking, which would give it the focus and with it activate the palette.
+// control's own tracking, which would give it the focus and with it activate the palette. The
+// entries are kept whole beside the control, which would cut an entry at a NUL character.
 class ListBox : public runtime::ListBox {
   public:
     ListBox(::HWND parent, HFONT font);
@@ -38,6 +39,7 @@ class ListBox : public runtime::ListBox {
     void Release(int button, WPARAM wParam, LPARAM lParam);
 
     ::HWND hwnd_ = nullptr;
+    dictionary::Entries entries_;
     std::unique_ptr<TextDropTarget> drop_;
     bool pressed_ = false;  // the left button went down on the list and has not come up
     bool dragged_ = false;  // since the last press

@@ -49,6 +49,24 @@ TEST_F(Win32ListBox, AddItemsTakesALargeDictionaryWholeAndInOrder) {
     EXPECT_EQ(list.Text(), longest); // whole, however long
 }
 
+// The control itself would end an entry at a NUL; a line feed stays in its entry too.
+TEST_F(Win32ListBox, EntriesComeBackWholeWithANulOrALineFeedInThem) {
+    ListBox& list = rt->Window().List1();
+    const std::u16string nul(u"x\0y", 3), lf = u"a\nb";
+    list.AddItems({u"first", nul});
+    list.AddItem(lf);
+    ASSERT_EQ(list.ListCount(), 3);
+    EXPECT_EQ(list.List(1), nul);
+    list.SetListIndex(2);
+    EXPECT_EQ(list.Text(), lf);
+    list.SetListIndex(1);
+    EXPECT_EQ(list.Text(), nul);
+    list.Clear();
+    EXPECT_EQ(list.List(0), u"");
+    list.AddItem(u"after");
+    EXPECT_EQ(list.List(0), u"after");
+}
+
 TEST_F(Win32ListBox, ReleasesRaiseMouseUpWithTheButtonAndSelectThePressedEntry) {
     ListBox& list = rt->Window().List1();
     list.Move(0, 0, 133, 300);
