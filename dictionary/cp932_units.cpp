@@ -35,4 +35,12 @@ char32_t CharacterAt(std::u16string_view text, std::size_t i) {
     return c;
 }
 
+bool AppendIfRoundTrip(std::string_view bytes, char16_t c, std::string& out) {
+    std::u16string back = Decode(bytes);
+    if (back.size() != 1 || back[0] != c)
+        return false;
+    out.append(bytes);
+    return true;
+}
+
 } // namespace cp932::detail

@@ -17,6 +17,10 @@ bool EncodeCompat(char16_t c, std::string& out);
 // The character that starts at text[i]: a surrogate pair as one code point.
 char32_t CharacterAt(std::u16string_view text, std::size_t i);
 
+// Appends bytes, the code of c, when they read back as c alone: some codes map one way only
+// (U+00A5 to 0x5C, for one), and only an exact round trip counts as held by the code page.
+bool AppendIfRoundTrip(std::string_view bytes, char16_t c, std::string& out);
+
 inline bool IsSurrogate(char16_t c) {
     return c >= 0xD800 && c <= 0xDFFF;
 }

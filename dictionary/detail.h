@@ -22,6 +22,10 @@ Entries EntriesFromBytes(std::string_view bytes);
 // The message for a text that code page 932 cannot hold.
 Error RefusedText(const cp932::Encoded& enc);
 
+// What an append writes before it touches the file: a name that stays inside the folder, and
+// the text in code page 932; otherwise why it cannot be written.
+Result<std::string> EncodeForAppend(std::string_view name, std::u16string_view text);
+
 // True when the file's last bytes (up to two) do not end in CR, alone or followed by LF.
 bool LastLineOpen(std::string_view tail);
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 namespace dictionary {
 namespace {
@@ -69,6 +70,15 @@ Error RefusedText(const cp932::Encoded& enc) {
     AppendUtf8(c, enc.refused);
     return Error{"文字" + quoted(c) + " (" + codePoint(enc.refused) +
                  ") は辞書の文字コード (Shift_JIS) で書けません"};
+}
+
+Result<std::string> EncodeForAppend(std::string_view name, std::u16string_view text) {
+    if (Status s = CheckName(name); !s)
+        return s.error();
+    cp932::Encoded enc = cp932::Encode(text);
+    if (!enc.ok)
+        return RefusedText(enc);
+    return std::move(enc.bytes);
 }
 
 bool LastLineOpen(std::string_view tail) {

@@ -118,14 +118,7 @@ bool encodeUnit(char16_t c, std::string& out) {
     size_t outLeft = sizeof buf;
     if (iconv(enc.get(), &inp, &inLeft, &outp, &outLeft) == static_cast<size_t>(-1))
         return false;
-    std::string_view bytes(buf, sizeof buf - outLeft);
-    // glibc also maps a few characters one way (U+00A5 to 0x5C, for one); only an exact
-    // round trip counts as held by the code page.
-    std::u16string back = Decode(bytes);
-    if (back.size() != 1 || back[0] != c)
-        return false;
-    out.append(bytes);
-    return true;
+    return detail::AppendIfRoundTrip(std::string_view(buf, sizeof buf - outLeft), c, out);
 }
 
 } // namespace

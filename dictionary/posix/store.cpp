@@ -104,11 +104,9 @@ Result<Entries> ReadDictionary(const std::string& folder, std::string_view name)
 }
 
 Status AppendEntry(const std::string& folder, std::string_view name, std::u16string_view text) {
-    if (Status s = CheckName(name); !s)
-        return s;
-    cp932::Encoded enc = cp932::Encode(text);
-    if (!enc.ok)
-        return detail::RefusedText(enc);
+    Result<std::string> encoded = detail::EncodeForAppend(name, text);
+    if (!encoded)
+        return encoded.error();
     std::string path = folder + std::string(name);
     Fd fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
     if (fd.get() < 0)
@@ -119,7 +117,7 @@ Status AppendEntry(const std::string& folder, std::string_view name, std::u16str
     Result<bool> open = lastLineOpen(fd.get(), st.st_size);
     if (!open)
         return open.error();
-    std::string line = detail::LineToAppend(open.value(), enc.bytes);
+    std::string line = detail::LineToAppend(open.value(), encoded.value());
     if (!writeAll(fd.get(), line)) {
         int err = errno;
         rollBack(fd.get(), st.st_size);

@@ -72,12 +72,7 @@ bool encodeUnit(char16_t c, std::string& out) {
                                   nullptr, &usedDefault);
     if (n <= 0 || usedDefault)
         return false;
-    std::string_view bytes(buf, static_cast<std::size_t>(n));
-    std::u16string back = Decode(bytes);
-    if (back.size() != 1 || back[0] != c)
-        return false;
-    out.append(bytes);
-    return true;
+    return detail::AppendIfRoundTrip(std::string_view(buf, static_cast<std::size_t>(n)), c, out);
 }
 
 } // namespace

@@ -120,11 +120,9 @@ Result<Entries> ReadDictionary(const std::string& folder, std::string_view name)
 }
 
 Status AppendEntry(const std::string& folder, std::string_view name, std::u16string_view text) {
-    if (Status s = CheckName(name); !s)
-        return s;
-    cp932::Encoded enc = cp932::Encode(text);
-    if (!enc.ok)
-        return detail::RefusedText(enc);
+    Result<std::string> encoded = detail::EncodeForAppend(name, text);
+    if (!encoded)
+        return encoded.error();
     Result<std::wstring> path = pathOf(folder, name);
     if (!path)
         return path.error();
@@ -140,7 +138,7 @@ Status AppendEntry(const std::string& folder, std::string_view name, std::u16str
     Result<bool> open = lastLineOpen(h.get(), size.QuadPart);
     if (!open)
         return open.error();
-    std::string line = detail::LineToAppend(open.value(), enc.bytes);
+    std::string line = detail::LineToAppend(open.value(), encoded.value());
     LARGE_INTEGER end;
     end.QuadPart = 0;
     if (!::SetFilePointerEx(h.get(), end, nullptr, FILE_END) ||
