@@ -67,6 +67,15 @@ MOKORIE_PID=$WINE_PID
 
 check "the icon docks into trayer" wait_ms 15000 icon_docked
 check "it shows the running picture" wait_ms 5000 shows_running || echo "red, yellow: $(icon_pixels)"
+# A second copy ends at once and adds no icon; the first runs on.
+wine "$prog/mokorie.exe" >>"$WINE_LOG" 2>&1 &
+second=$!
+E2E_PIDS+=("$second")
+check "a second copy ends at once" wait_ms 10000 bash -c '! kill -0 "$1" 2>/dev/null' _ "$second"
+wait "$second"
+check "it ends with status 0" test "$?" -eq 0
+check "the tray holds one icon still" test "$(xwininfo -name panel -tree 2>/dev/null | grep -c '"explorer.exe"')" -eq 1
+check "the first copy runs on" alive "$MOKORIE_PID"
 echo "trayer's panel is $(tray_width) px wide; the icon: $(geometry_of "$(tray_icon)")"
 # Found once, before any box: the program's one X window of its title.
 wait_ms 5000 bash -c '[ -n "$(xdotool search --all --pid "$1" --name "^$2\$" 2>/dev/null)" ]' _ "$MOKORIE_PID" "$title"
@@ -150,6 +159,6 @@ check "the notice is answered" answer_box
 check "the program ends once the notice is closed" wait_ms 5000 ended
 wait "$MOKORIE_PID"
 status=$?
-check "it ends with status 0" test "$status" -eq 0
+check "the program ends with status 0" test "$status" -eq 0
 check "the icon is gone from trayer" wait_ms 5000 icon_gone
 finish
