@@ -37,10 +37,10 @@ add_custom_command(OUTPUT ${MOKORIE_ICO_DIR}/mokorie.ico
     COMMAND ${MOKORIE_ICO_DIR}/write_ico ${MOKORIE_ICO_DIR}/mokorie.ico
     DEPENDS ${MOKORIE_ICO_DIR}/write_ico VERBATIM)
 set_source_files_properties(resources/win32/mokorie.rc PROPERTIES
-    OBJECT_DEPENDS ${MOKORIE_ICO_DIR}/mokorie.ico)
+    OBJECT_DEPENDS "${MOKORIE_ICO_DIR}/mokorie.ico;${CMAKE_SOURCE_DIR}/resources/win32/mokorie.manifest")
 
 add_executable(mokorie app/main_win32.cpp resources/win32/mokorie.rc)
-target_include_directories(mokorie PRIVATE ${MOKORIE_ICO_DIR})
+target_include_directories(mokorie PRIVATE ${MOKORIE_ICO_DIR} ${CMAKE_SOURCE_DIR}/resources/win32)
 target_link_libraries(mokorie PRIVATE form runtime_win32 platform_win32)
 target_link_options(mokorie PRIVATE -mwindows)
 set_target_properties(mokorie PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
