@@ -3,9 +3,11 @@
 MOKORIE_BUILD_PACKAGES="cmake g++ make pkg-config qt6-base-dev libxcb1-dev libxcb-xtest0-dev libxcb-randr0-dev libxkbcommon-x11-dev libgtest-dev"
 # openbox is the desks' window manager; xfwm4, i3 and mutter are for the cases that name one.
 MOKORIE_DESK_PACKAGES="xvfb openbox xfwm4 i3-wm mutter dbus-daemon trayer xdotool zenity xclip x11-utils x11-xserver-utils x11-xkb-utils xkb-data imagemagick fonts-ipafont-gothic xfce4-panel libglib2.0-bin python3-gi gir1.2-gtk-3.0 stress-ng dpkg-dev lintian desktop-file-utils"
-# The Windows program: cross compilers, wine for its tests, zip for the archive; flock
-# (util-linux) keeps parallel tests to one wine prefix set-up.
-MOKORIE_WINDOWS_PACKAGES="cmake make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 zip locales libgtest-dev util-linux e2fsprogs python3"
+# The Windows program: cross compilers, wine for its tests (with the X libraries and fonts it
+# loads when present, which it only recommends), python3 to write the zip; flock (util-linux)
+# keeps parallel tests to one wine prefix set-up, chattr (e2fsprogs) makes a folder root cannot
+# write.
+MOKORIE_WINDOWS_PACKAGES="cmake make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 fonts-wine fonts-liberation libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1 libxfixes3 libxxf86vm1 libgl1 libdbus-1-3 libgnutls30 locales libgtest-dev util-linux e2fsprogs python3"
 
 mokorie_install() {
     local missing=() p
