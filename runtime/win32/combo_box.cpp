@@ -48,6 +48,16 @@ std::u16string ComboBox::Text() const {
 }
 
 void ComboBox::SetText(const std::u16string& text) {
+    // The item of that name, compared exactly (CB_FINDSTRINGEXACT ignores case), becomes the
+    // current one, so that an arrow key goes on from it, not to the first item; CB_SETCURSEL
+    // notifies nothing.
+    int count = ListCount();
+    for (int i = 0; i < count; ++i) {
+        if (List(i) == text) {
+            SetListIndex(i);
+            return;
+        }
+    }
     SetWindowTextW(hwnd_, Wide(text));
 }
 

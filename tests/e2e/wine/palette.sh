@@ -41,11 +41,13 @@ shows_running() { local r y; read -r r y <<<"$(icon_pixels)"; [ "$r" -gt 0 ] && 
 shows_paused() { local r y; read -r r y <<<"$(icon_pixels)"; [ "$y" -gt 0 ]; }
 
 # The list's place on the screen and its entries, from the Win32 side.
-list_line() { tool list_windows --children | grep -E '^  0x[0-9a-f]+ 1 .* ListBox ' | head -1; }
+list_line() { tool list_windows --children | grep -E '^  0x[0-9a-f]+ [01] .* ListBox ' | head -1; }
 list_items() { list_line | sed -n 's/.* items=\([0-9]*\) .*/\1/p'; }
 box_says() { tool read_text title "$title" | grep -qF "$1"; }
 foreground() { tool list_windows --foreground; }
 notepad_foreground() { foreground | grep -q '^0x[0-9a-f]* 1 .* Notepad '; }
+palette_foreground() { foreground | grep -q ' mokorie\.Form1 '; }
+list_shows() { [ "$(list_items)" = "$1" ]; }
 notepad_holds() { [ "$(tool read_text notepad)" = "$1" ]; }
 ended() { ! alive "$MOKORIE_PID"; }
 
@@ -117,8 +119,38 @@ fi
 xdotool mousemove 600 300
 sleep 0.3
 
+# Choosing in the chooser: a click into its field takes the keyboard for that moment, Down
+# chooses the next dictionary, and the next paste still lands in notepad.
+second_dic=$(cd "$prog/顔文字辞書" && LC_ALL=C ls | grep '\.dic$' | sed -n 2p)
+second_entry=$(head -n 1 "$prog/顔文字辞書/$second_dic" | tr -d '\r' | iconv -f CP932 -t UTF-8)
+second_count=$(tr -cd '\r' <"$prog/顔文字辞書/$second_dic" | wc -c)
+check "notepad takes the focus back" focus_to "$notepad_id"
+xdotool mousemove $(centre_of "$notepad_id") click 1
+wait_ms 5000 notepad_foreground
+xdotool mousemove 1279 300
+if check "the palette shows again" wait_ms 3000 palette_visible; then
+    read -r px py pw _ <<<"$(geometry_of "$PALETTE_ID")"
+    xdotool mousemove $((px + pw / 3)) $((py + 8))
+    sleep 0.3
+    xdotool click 1
+    check "a click into the chooser gives the palette the foreground" \
+        wait_ms 3000 palette_foreground
+    xdotool key Down
+    # Drops go to the chosen dictionary from here on.
+    check "Down chooses $second_dic and the list shows its $second_count entries" \
+        wait_ms 3000 list_shows "$second_count" && dic="$prog/顔文字辞書/$second_dic"
+    read -r _ _ lx ly lw _ <<<"$(list_line)"
+    xdotool mousemove $((lx + lw / 2)) $((ly + 2 + item_h / 2)) click 1
+    check "the click pastes that dictionary's first entry into notepad" \
+        wait_ms 3000 notepad_holds "$entry$second_entry" || echo "notepad holds: $(tool read_text notepad)"
+    check "notepad has the foreground again" notepad_foreground
+fi
+xdotool mousemove 600 300
+wait_ms 3000 palette_hidden
+
 # A drop from another Win32 program.
 bytes_before=$(hex_of "$dic")
+items_before=$(list_items)
 SOURCE_OUT="$E2E_TMP/source.out"
 wine_bg "$SOURCE_OUT" "$WINE_TOOLS/drag_source.exe" --formats=unicode "$dropped"
 SOURCE_PID=$WINE_PID
@@ -137,8 +169,10 @@ if check "the drag source shows" test -n "$source_id"; then
         wait_ms 5000 bash -c '[ "$(od -An -tx1 -v "$1" | tr -d " \n")" = "$2" ]' _ "$dic" "$expected"
     check "the list gains the entry" test "$(list_items)" = "$((items_before + 1))"
 fi
-check "the build tree's dictionary is as shipped" \
-    cmp -s "$(dirname "$MOKORIE_BIN")/顔文字辞書/$first" "$E2E_ROOT/resources/顔文字辞書/$first"
+for name in "$first" "$second_dic"; do
+    check "the build tree's $name is as shipped" \
+        cmp -s "$(dirname "$MOKORIE_BIN")/顔文字辞書/$name" "$E2E_ROOT/resources/顔文字辞書/$name"
+done
 xdotool mousemove 600 300
 wait_ms 3000 palette_hidden
 

@@ -123,6 +123,23 @@ TEST_F(Win32ComboBox, AnArrowKeyInTheClosedBoxRaisesOneClick) {
     EXPECT_EQ(f.combo.Text(), u"喜び.dic");
 }
 
+// Start-up sets the first dictionary's name as text: Down then chooses the second, as a user
+// who sees the first expects; a name of another case is not that item.
+TEST_F(Win32ComboBox, AnItemsNameSetAsTextMakesItCurrentSoDownGoesOnFromIt) {
+    Fill f(rt->Window().Combo1());
+    f.combo.AddItem(u"a.dic");
+    f.combo.SetText(u"A.DIC");
+    EXPECT_EQ(f.combo.ListIndex(), -1);
+    f.combo.SetText(u"動物.dic");
+    EXPECT_EQ(f.combo.ListIndex(), 0);
+    PumpQueued();
+    EXPECT_EQ(f.clicks, 0);
+    SendMessageW(f.combo.Field(), WM_KEYDOWN, VK_DOWN, 0);
+    PumpQueued();
+    EXPECT_EQ(f.combo.Text(), u"喜び.dic");
+    EXPECT_EQ(f.clicks, 1);
+}
+
 TEST_F(Win32ComboBox, AChoiceNotifiedBothWaysRaisesOneClickInEitherOrder) {
     Fill f(rt->Window().Combo1());
     ::HWND combo = f.combo.Handle();
