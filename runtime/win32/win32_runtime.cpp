@@ -43,8 +43,12 @@ Win32Runtime::~Win32Runtime() {
 }
 
 int Win32Runtime::MsgBox(const std::u16string& prompt, int buttons, const std::u16string& title) {
-    // Owned by the form, the box stands above the palette even while that is topmost.
-    return MessageBoxW(window_->Handle(), Wide(prompt), Wide(title), static_cast<UINT>(buttons));
+    // Topmost, so that it stands above the topmost palette; task-modal with no owner, so that
+    // the palette takes no input while it waits and stays a window of its own: under wine an
+    // owner is made a managed window for good, and the window manager then keeps the keyboard
+    // from the chooser.
+    return MessageBoxW(nullptr, Wide(prompt), Wide(title),
+                       static_cast<UINT>(buttons) | MB_TASKMODAL | MB_TOPMOST);
 }
 
 std::string Win32Runtime::AppPath() {

@@ -19,6 +19,9 @@ first=$(cd "$prog/顔文字辞書" && LC_ALL=C ls | grep '\.dic$' | head -1)
 dic="$prog/顔文字辞書/$first"
 entry=$(head -n 1 "$dic" | tr -d '\r' | iconv -f CP932 -t UTF-8)
 echo "first dictionary $first, first entry $entry"
+second_dic=$(cd "$prog/顔文字辞書" && LC_ALL=C ls | grep '\.dic$' | sed -n 2p)
+second_entry=$(head -n 1 "$prog/顔文字辞書/$second_dic" | tr -d '\r' | iconv -f CP932 -t UTF-8)
+second_count=$(tr -cd '\r' <"$prog/顔文字辞書/$second_dic" | wc -c)
 
 # The window of wine's notification area docked in trayer, and its geometry.
 tray_icon() { xwininfo -name panel -tree 2>/dev/null | awk '/"explorer.exe"/ {print $1; exit}'; }
@@ -119,35 +122,6 @@ fi
 xdotool mousemove 600 300
 sleep 0.3
 
-# Choosing in the chooser: a click into its field takes the keyboard for that moment, Down
-# chooses the next dictionary, and the next paste still lands in notepad.
-second_dic=$(cd "$prog/顔文字辞書" && LC_ALL=C ls | grep '\.dic$' | sed -n 2p)
-second_entry=$(head -n 1 "$prog/顔文字辞書/$second_dic" | tr -d '\r' | iconv -f CP932 -t UTF-8)
-second_count=$(tr -cd '\r' <"$prog/顔文字辞書/$second_dic" | wc -c)
-check "notepad takes the focus back" focus_to "$notepad_id"
-xdotool mousemove $(centre_of "$notepad_id") click 1
-wait_ms 5000 notepad_foreground
-xdotool mousemove 1279 300
-if check "the palette shows again" wait_ms 3000 palette_visible; then
-    read -r px py pw _ <<<"$(geometry_of "$PALETTE_ID")"
-    xdotool mousemove $((px + pw / 3)) $((py + 8))
-    sleep 0.3
-    xdotool click 1
-    check "a click into the chooser gives the palette the foreground" \
-        wait_ms 3000 palette_foreground
-    xdotool key Down
-    # Drops go to the chosen dictionary from here on.
-    check "Down chooses $second_dic and the list shows its $second_count entries" \
-        wait_ms 3000 list_shows "$second_count" && dic="$prog/顔文字辞書/$second_dic"
-    read -r _ _ lx ly lw _ <<<"$(list_line)"
-    xdotool mousemove $((lx + lw / 2)) $((ly + 2 + item_h / 2)) click 1
-    check "the click pastes that dictionary's first entry into notepad" \
-        wait_ms 3000 notepad_holds "$entry$second_entry" || echo "notepad holds: $(tool read_text notepad)"
-    check "notepad has the foreground again" notepad_foreground
-fi
-xdotool mousemove 600 300
-wait_ms 3000 palette_hidden
-
 # A drop from another Win32 program.
 bytes_before=$(hex_of "$dic")
 items_before=$(list_items)
@@ -173,6 +147,31 @@ for name in "$first" "$second_dic"; do
     check "the build tree's $name is as shipped" \
         cmp -s "$(dirname "$MOKORIE_BIN")/顔文字辞書/$name" "$E2E_ROOT/resources/顔文字辞書/$name"
 done
+xdotool mousemove 600 300
+wait_ms 3000 palette_hidden
+
+# Choosing in the chooser, after the question box: a click into its field takes the keyboard
+# for that moment, Down chooses the next dictionary, and the next paste still lands in notepad.
+check "notepad takes the focus back" focus_to "$notepad_id"
+xdotool mousemove $(centre_of "$notepad_id") click 1
+wait_ms 5000 notepad_foreground
+xdotool mousemove 1279 300
+if check "the palette shows again" wait_ms 3000 palette_visible; then
+    read -r px py pw _ <<<"$(geometry_of "$PALETTE_ID")"
+    xdotool mousemove $((px + pw / 3)) $((py + 8))
+    sleep 0.3
+    xdotool click 1
+    check "a click into the chooser gives the palette the foreground" \
+        wait_ms 3000 palette_foreground
+    xdotool key Down
+    check "Down chooses $second_dic and the list shows its $second_count entries" \
+        wait_ms 3000 list_shows "$second_count"
+    read -r _ _ lx ly lw _ <<<"$(list_line)"
+    xdotool mousemove $((lx + lw / 2)) $((ly + 2 + item_h / 2)) click 1
+    check "the click pastes that dictionary's first entry into notepad" \
+        wait_ms 3000 notepad_holds "$entry$second_entry" || echo "notepad holds: $(tool read_text notepad)"
+    check "notepad has the foreground again" notepad_foreground
+fi
 xdotool mousemove 600 300
 wait_ms 3000 palette_hidden
 
