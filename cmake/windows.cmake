@@ -5,6 +5,7 @@ add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WIN
 add_link_options(-static)
 
 include(cmake/win32/dictionary.cmake)
+include(cmake/shared.cmake)
 include(cmake/win32/ole.cmake)
 include(cmake/win32/program.cmake)
 if(BUILD_TESTING)

@@ -1,10 +1,5 @@
 # mokorie.exe: Form1 over the Win32 runtime, desktop and shell.
 
-# Form1, its handlers and procedures: no toolkit.
-add_library(form STATIC app/form1.cpp app/form1_load.cpp app/form1_timers.cpp
-    app/form1_list.cpp app/form1_tray.cpp app/geometry.cpp app/texts.cpp)
-target_link_libraries(form PUBLIC dictionary tray_record)
-
 # The shell's notification area, the record widened to the platform's own.
 add_library(tray_win32 STATIC tray/win32/shell_win32.cpp tray/win32/widen_record.cpp)
 target_link_libraries(tray_win32 PUBLIC tray_record shell32)
@@ -19,11 +14,11 @@ target_link_libraries(platform_win32 PUBLIC user32 gdi32 advapi32)
 add_library(runtime_win32 STATIC
     runtime/win32/win32_runtime.cpp runtime/win32/form_window.cpp runtime/win32/list_box.cpp
     runtime/win32/combo_box.cpp runtime/win32/form_timer.cpp runtime/win32/icons.cpp
-    runtime/win32/ui_font.cpp runtime/win32/app_path.cpp runtime/win32/wide.cpp
+    runtime/win32/ui_font.cpp runtime/win32/app_path.cpp
     runtime/win32/create_runtime.cpp)
-target_link_libraries(runtime_win32 PUBLIC dictionary_entries runtime_ole tray_win32 platform_win32 cp932 comctl32 ole32
+target_link_libraries(runtime_win32 PUBLIC dictionary runtime_ole tray_win32 platform_win32 cp932 comctl32 ole32
     oleaut32 uuid shell32 user32 gdi32)
-set_target_properties(form tray_win32 platform_win32 runtime_win32 PROPERTIES AUTOMOC OFF)
+set_target_properties(tray_win32 platform_win32 runtime_win32 PROPERTIES AUTOMOC OFF)
 
 # The program file's icon, from the pixel rule by a tool built for the build machine.
 find_program(MOKORIE_HOST_CXX NAMES c++ g++ REQUIRED)

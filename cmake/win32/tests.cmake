@@ -43,19 +43,5 @@ target_compile_definitions(unit_tests PRIVATE
 mokorie_wine_tests(unit_tests)
 
 # Form1 over the recording runtime and desktop, as on Linux.
-add_library(platform_fake STATIC EXCLUDE_FROM_ALL platform/fake/fake_desktop.cpp)
-add_library(tray_fake STATIC EXCLUDE_FROM_ALL tray/fake/fake_shell.cpp)
-target_link_libraries(tray_fake PUBLIC tray_record PRIVATE cp932)
-add_library(runtime_fake STATIC EXCLUDE_FROM_ALL runtime/fake/fake_runtime.cpp)
-target_link_libraries(runtime_fake PUBLIC tray_fake dictionary_entries)
-set_target_properties(platform_fake tray_fake runtime_fake PROPERTIES AUTOMOC OFF)
-add_executable(form_tests
-    tests/form/load_test.cpp tests/form/transitions_test.cpp tests/form/list_test.cpp
-    tests/form/tray_test.cpp tests/form/modal_test.cpp tests/form/follow_screen_test.cpp
-    tests/form/drop_text_test.cpp)
-target_link_libraries(form_tests PRIVATE form runtime_fake platform_fake gtest_main)
-# GCC 12 at -O2 and above warns that the strings of a table's brace-initialised cases may be
-# used uninitialised when gtest copies them for the cases' names; they are not.
-target_compile_options(form_tests PRIVATE -Wno-maybe-uninitialized)
-set_target_properties(form_tests PROPERTIES AUTOMOC OFF)
+mokorie_form_tests(gtest_main)
 mokorie_wine_tests(form_tests)

@@ -1,5 +1,7 @@
 #include "platform/win32/win32_desktop.h"
 
+#include "platform/win32/handles.h"
+
 #include <cstdint>
 
 #include <windows.h>
@@ -13,11 +15,7 @@ namespace {
 constexpr double kTwipsPerInch = 1440;
 
 ::HWND real(HWND h) {
-    return reinterpret_cast<::HWND>(static_cast<std::intptr_t>(h));
-}
-
-HWND seam(::HWND h) {
-    return static_cast<HWND>(reinterpret_cast<std::intptr_t>(h));
+    return FromSeam<::HWND>(h);
 }
 
 double twipsPerPixel(int caps) {
@@ -31,7 +29,7 @@ double twipsPerPixel(int caps) {
 } // namespace
 
 HWND Win32Desktop::GetForegroundWindow() {
-    return seam(::GetForegroundWindow());
+    return ToSeam(::GetForegroundWindow());
 }
 
 BOOL Win32Desktop::SetForegroundWindow(HWND hWnd) {

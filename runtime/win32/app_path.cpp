@@ -1,5 +1,6 @@
 #include "runtime/win32/app_path.h"
 
+#include "dictionary/names.h"
 #include "runtime/win32/wide.h"
 
 #include <windows.h>
@@ -35,7 +36,7 @@ std::string AppPath() {
         }
         path.resize(path.size() * 2);
     }
-    return Utf8(FolderOf(path));
+    return dictionary::ToUtf8(FromWide(FolderOf(path)));
 }
 
 } // namespace runtime::win32

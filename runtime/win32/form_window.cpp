@@ -1,12 +1,15 @@
 #include "runtime/win32/form_window.h"
 
-#include "runtime/win32/handles.h"
+#include "platform/win32/handles.h"
+#include "runtime/win32/mouse_state.h"
 #include "runtime/win32/ui_font.h"
 #include "runtime/win32/wide.h"
 
 #include <windowsx.h>
 
 namespace runtime::win32 {
+
+using platform::win32::ToSeam;
 namespace {
 
 constexpr wchar_t kClassName[] = L"mokorie.Form1";
@@ -27,16 +30,6 @@ ATOM registerClass() {
         return RegisterClassExW(&wc);
     }();
     return atom;
-}
-
-int buttonOf(WPARAM wParam) {
-    return (wParam & MK_LBUTTON ? vbLeftButton : 0) | (wParam & MK_RBUTTON ? vbRightButton : 0) |
-           (wParam & MK_MBUTTON ? vbMiddleButton : 0);
-}
-
-int shiftOf(WPARAM wParam) {
-    return (wParam & MK_SHIFT ? vbShiftMask : 0) | (wParam & MK_CONTROL ? vbCtrlMask : 0) |
-           (GetKeyState(VK_MENU) < 0 ? vbAltMask : 0);
 }
 
 } // namespace
@@ -155,7 +148,7 @@ LRESULT FormWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE:
         // Also the notification icon's callback: the mouse message's number as x.
         if (MouseMove)
-            MouseMove(buttonOf(wParam), shiftOf(wParam), static_cast<float>(GET_X_LPARAM(lParam)),
+            MouseMove(ButtonsOf(wParam), ShiftOf(wParam), static_cast<float>(GET_X_LPARAM(lParam)),
                       static_cast<float>(GET_Y_LPARAM(lParam)));
         return 0;
     case WM_TIMER:

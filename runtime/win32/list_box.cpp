@@ -1,6 +1,7 @@
 #include "runtime/win32/list_box.h"
 
-#include "runtime/win32/handles.h"
+#include "platform/win32/handles.h"
+#include "runtime/win32/mouse_state.h"
 #include "runtime/win32/wide.h"
 
 #include <commctrl.h>
@@ -9,15 +10,12 @@
 #include <cstdlib>
 
 namespace runtime::win32 {
+
+using platform::win32::ToSeam;
 namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
 constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
-
-int shiftOf(WPARAM wParam) {
-    return (wParam & MK_SHIFT ? vbShiftMask : 0) | (wParam & MK_CONTROL ? vbCtrlMask : 0) |
-           (GetKeyState(VK_MENU) < 0 ? vbAltMask : 0);
-}
 
 } // namespace
 
@@ -127,7 +125,7 @@ void ListBox::Release(int button, WPARAM wParam, LPARAM lParam) {
             return;
     }
     if (MouseUp)
-        MouseUp(button, shiftOf(wParam), static_cast<float>(GET_X_LPARAM(lParam)),
+        MouseUp(button, ShiftOf(wParam), static_cast<float>(GET_X_LPARAM(lParam)),
                 static_cast<float>(GET_Y_LPARAM(lParam)));
 }
 

@@ -1,4 +1,6 @@
 #include "runtime/win32/ole.h"
+
+#include "platform/win32/handles.h"
 #include "runtime/win32/ole_com.h"
 #include "runtime/win32/ole_text_data.h"
 
@@ -20,11 +22,6 @@ using runtime::win32::kAnsiCodePage;
 constexpr UINT kDeliverMessage = WM_APP + 1;
 constexpr UINT_PTR kDeliverTimer = 1;
 constexpr wchar_t kWindowClass[] = L"mokorie.TextDrops";
-
-// The seam names windows by their 32-bit value, as the form does.
-HWND Native(std::int32_t window) {
-    return reinterpret_cast<HWND>(LongToHandle(window));
-}
 
 FORMATETC HGlobalFormat(CLIPFORMAT format) {
     return FORMATETC{format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
@@ -250,7 +247,7 @@ namespace runtime::win32 {
 
 std::unique_ptr<TextDropTarget>
 TextDropTarget::Register(HWND window, std::function<void(const DataObject&)> onDrop) {
-    auto target = std::make_unique<Registration>(Native(window), std::move(onDrop));
+    auto target = std::make_unique<Registration>(platform::win32::FromSeam<::HWND>(window), std::move(onDrop));
     if (!target->Open())
         return nullptr;
     return target;

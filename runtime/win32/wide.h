@@ -16,7 +16,4 @@ inline std::u16string FromWide(std::wstring_view s) {
     return std::u16string(reinterpret_cast<const char16_t*>(s.data()), s.size());
 }
 
-// UTF-8 of a wide text; unpaired surrogates become U+FFFD.
-std::string Utf8(std::wstring_view s);
-
 } // namespace runtime::win32

@@ -1,5 +1,7 @@
 #include "tray/win32/widen_record.h"
 
+#include "platform/win32/handles.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -7,7 +9,7 @@ namespace tray::win32 {
 namespace {
 
 template <class H> H widen(std::uint32_t v) {
-    return reinterpret_cast<H>(static_cast<std::intptr_t>(static_cast<std::int32_t>(v)));
+    return platform::win32::FromSeam<H>(static_cast<std::int32_t>(v));
 }
 
 } // namespace
