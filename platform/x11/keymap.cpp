@@ -9,7 +9,8 @@
 namespace platform::x11 {
 namespace {
 
-constexpr xkb_keysym_t kControlL = 0xffe3, kControlR = 0xffe4, kLowerV = 0x0076, kUpperV = 0x0056;
+constexpr xkb_keysym_t kControlL = 0xffe3, kControlR = 0xffe4, kLowerV = 0x0076, kUpperV = 0x0056,
+                       kShiftL = 0xffe1, kShiftR = 0xffe2, kInsert = 0xff63;
 
 // The best key for a symbol: the earliest group, then the lowest level, then the first code,
 // so that an ordinary Latin map gives the key a hand would press.
@@ -25,7 +26,7 @@ struct Best {
 };
 
 struct Found {
-    Best control, v;
+    Best control, v, shift, insert;
     void offer(xcb_keycode_t code, int group, int level, xkb_keysym_t sym) {
         int rank = group * 64 + level;
         if (sym == kControlL)
@@ -36,8 +37,14 @@ struct Found {
             v.offer(code, rank * 2);
         else if (sym == kUpperV)
             v.offer(code, rank * 2 + 1);
+        else if (sym == kShiftL)
+            shift.offer(code, rank * 2);
+        else if (sym == kShiftR)
+            shift.offer(code, rank * 2 + 1);
+        else if (sym == kInsert)
+            insert.offer(code, rank);
     }
-    PasteKeys keys() const { return {control.code, v.code}; }
+    PasteKeys keys() const { return {control.code, v.code, shift.code, insert.code}; }
 };
 
 struct ContextFree {

@@ -4,11 +4,13 @@
 
 namespace platform::x11 {
 
-// The keys that type Control and "v", wherever the map holds them: in any group (layout) and
-// at any level, so that a map whose first group has no Latin letters still pastes. 0 is none.
+// The keys of the paste chords, wherever the map holds them: in any group (layout) and at any
+// level, so that a map whose first group has no Latin letters still pastes. 0 is none.
 struct PasteKeys {
     xcb_keycode_t control = 0;
     xcb_keycode_t v = 0;
+    xcb_keycode_t shift = 0;
+    xcb_keycode_t insert = 0;
 };
 
 // Reads the map through XKB, or from c's core map where the server has no XKB.

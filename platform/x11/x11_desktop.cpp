@@ -1,6 +1,9 @@
 #include "platform/x11/x11_desktop.h"
 
+#include "dictionary/names.h"
+#include "platform/x11/clipboard_owner.h"
 #include "platform/x11/monitors.h"
+#include "platform/x11/paste.h"
 #include "platform/x11/qt_side.h"
 #include "platform/x11/right_monitor.h"
 #include "platform/x11/x11_server.h"
@@ -15,7 +18,6 @@
 #include <optional>
 #include <string_view>
 #include <thread>
-#include <xcb/xtest.h>
 
 namespace platform::x11 {
 namespace {
@@ -25,7 +27,7 @@ using std::chrono::milliseconds;
 
 // Activation: poll the focus this often, ask the window manager again (and set the focus
 // ourselves) at each retry interval, take a focus as settled when it is still there after the
-// settling time, and give up after the bound (the keys then go where the focus is).
+// settling time, and give up after the bound.
 constexpr milliseconds kFocusPoll{2};
 constexpr milliseconds kFocusRetry{20};
 constexpr milliseconds kFocusBound{200};
@@ -39,7 +41,7 @@ constexpr uint32_t kSourcePager = 2; // _NET_ACTIVE_WINDOW from a tool acting fo
 // keeps it. It takes the focus itself only while the user types into the chooser.
 class X11Desktop final : public Desktop, private Server {
   public:
-    explicit X11Desktop(xcb_connection_t* c) : Server(c) {}
+    explicit X11Desktop(xcb_connection_t* c) : Server(c), owner_(ClipboardOwner::Start()) {}
 
     HWND GetForegroundWindow() override {
         drainEvents();
@@ -79,7 +81,7 @@ class X11Desktop final : public Desktop, private Server {
     }
 
     BOOL SetForegroundWindow(HWND hWnd) override {
-        endChord();
+        chord_ = {};
         target_ = static_cast<xcb_window_t>(hWnd);
         if (hWnd == 0)
             return 0;
@@ -171,7 +173,6 @@ class X11Desktop final : public Desktop, private Server {
     }
 
     BOOL GetCursorPos(POINT* lpPoint) override {
-        endChord();
         drainEvents();
         // The active window (and while the palette is shown, the focus) is asked for in the
         // same round trip: the tick that reads the pointer asks for it next.
@@ -187,32 +188,27 @@ class X11Desktop final : public Desktop, private Server {
         return 1;
     }
 
+    // The palette sends Ctrl down, V down, V up, Ctrl up; the paste happens as Ctrl goes up,
+    // so that a route other than keys can stand in for the whole chord.
     void keybd_event(BYTE bVk, BYTE, DWORD dwFlags, std::uintptr_t) override {
-        const PasteKeys& keys = pasteKeys();
-        xcb_keycode_t code = bVk == VK_CONTROL ? keys.control : bVk == VK_V ? keys.v : 0;
-        // Half a chord would type a plain "v" into the user's text: without both keys, none.
-        if (code == 0 || keys.control == 0 || keys.v == 0) {
-            if (!keysReported_)
-                std::fprintf(stderr,
-                             "mokorie: the keyboard map has no key for %s; Ctrl+V is not sent\n",
-                             keys.control == 0 ? "Control"
-                             : keys.v == 0     ? "V"
-                                               : "this key");
-            keysReported_ = true;
-            return;
-        }
         bool release = dwFlags & KEYEVENTF_KEYUP;
-        if (!release && keysDown_ == 0)
-            beginChord();
-        xcb_test_fake_input(c_, release ? XCB_KEY_RELEASE : XCB_KEY_PRESS, code, XCB_CURRENT_TIME,
-                            XCB_NONE, 0, 0, 0);
-        keysDown_ += release ? (keysDown_ > 0 ? -1 : 0) : 1;
-        if (keysDown_ == 0)
-            endChord();
+        if (bVk == VK_CONTROL && !release) {
+            chord_ = {true, false};
+        } else if (bVk == VK_V && !release && chord_.control) {
+            chord_.v = true;
+        } else if (bVk == VK_CONTROL && release) {
+            bool paste = chord_.control && chord_.v;
+            chord_ = {};
+            if (paste) {
+                // The palette that Qt just hid must be gone from the server before the focus
+                // is read.
+                RoundTripQt();
+                paster_.Deliver(target_, entry_, pasteChord_);
+            }
+        }
     }
 
     BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int, int, int, int, UINT uFlags) override {
-        endChord();
         QWidget* widget = hWnd ? QWidget::find(static_cast<WId>(hWnd)) : nullptr;
         if (!widget)
             return 0;
@@ -237,44 +233,29 @@ class X11Desktop final : public Desktop, private Server {
     }
 
     void SetClipboardText(const char16_t* text, std::size_t length) override {
-        endChord();
-        TakeClipboard(text, length);
+        chord_ = {};
+        entry_ = dictionary::ToUtf8(std::u16string_view(text, length));
+        // xterm and its kind paste PRIMARY: the entry is put there as well.
+        pasteChord_ = paster_.ChordOf(target_);
+        bool primary = pasteChord_ == Chord::ShiftInsert;
+        if (!owner_ || !owner_->Own(entry_, primary))
+            TakeClipboard(text, length);
     }
 
   private:
     bool ownShown() const { return own_ != 0 && ownWidget_ && ownWidget_->isVisible(); }
 
-    // The keys of one chord go out under a server grab, after the focus is seen inside the
-    // window handed the foreground: no window manager can move the focus between the look and
-    // the keys. When the focus does not arrive within the bound, the keys go where it is.
-    void beginChord() {
-        RoundTripQt();
-        for (auto start = Clock::now();;) {
-            xcb_grab_server(c_);
-            if (target_ == 0 || focusWithin(target_) || Clock::now() - start >= kFocusBound)
-                break;
-            xcb_ungrab_server(c_);
-            xcb_flush(c_);
-            std::this_thread::sleep_for(kFocusPoll);
-        }
-        grabbed_ = true;
-    }
-
-    void endChord() {
-        keysDown_ = 0;
-        if (!grabbed_)
-            return;
-        xcb_ungrab_server(c_);
-        xcb_flush(c_);
-        grabbed_ = false;
-    }
-
     xcb_window_t target_ = 0; // the window last handed the foreground
     xcb_window_t own_ = 0;    // the palette, as SetWindowPos names it
     QPointer<QWidget> ownWidget_;
     bool ownHadFocus_ = false;
-    int keysDown_ = 0;
-    bool grabbed_ = false;
+    struct ChordState {
+        bool control = false, v = false;
+    } chord_;
+    std::string entry_;
+    Chord pasteChord_ = Chord::CtrlV;
+    std::unique_ptr<ClipboardOwner> owner_; // null when its connection could not be opened
+    Paster paster_{*this};
 };
 
 } // namespace

@@ -49,6 +49,8 @@ class Server {
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
 
+    xcb_connection_t* connection() const { return c_; }
+
     xcb_get_property_cookie_t requestActive() {
         return xcb_get_property(c_, 0, root_, activeAtom_, XCB_ATOM_WINDOW, 0, 1);
     }
