@@ -1,10 +1,352 @@
 #include "platform/ime/commit.h"
 
-namespace platform::ime {
+#include <dbus/dbus.h>
 
-// Placeholder until the IBus route lands.
-Commit CommitThroughIBus(std::string_view) {
-    return Commit::Unavailable;
+#include <pwd.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <string>
+
+// The IBus daemon commits a text into its focused input context when its panel or its emoji
+// extension emits CommitText. Only the owner of one of those two names is heard; the panel's
+// name belongs to the desktop (GNOME Shell holds it), so the extension's is borrowed, and only
+// while no extension holds it.
+namespace platform::ime {
+namespace {
+
+constexpr char kIBusService[] = "org.freedesktop.IBus";
+constexpr char kIBusPath[] = "/org/freedesktop/IBus";
+constexpr char kExtensionName[] = "org.freedesktop.IBus.Panel.Extension.Emoji";
+// The daemon listens to the extension's signals on this path only.
+constexpr char kExtensionPath[] = "/org/freedesktop/IBus/Panel/Extension/Emoji";
+constexpr char kPanelInterface[] = "org.freedesktop.IBus.Panel";
+// The daemon's own context, focused while no field of any program is.
+constexpr char kFakeContextSuffix[] = "/InputContext_1";
+// The daemon answers in well under a millisecond; one that takes longer is stuck.
+constexpr int kReplyTimeoutMs = 300;
+constexpr size_t kMaxBytes = 1 << 20;
+
+struct Error {
+    DBusError e;
+    Error() { dbus_error_init(&e); }
+    ~Error() { dbus_error_free(&e); }
+    Error(const Error&) = delete;
+    Error& operator=(const Error&) = delete;
+    bool named(const char* name) const { return dbus_error_has_name(&e, name); }
+};
+
+struct Message {
+    DBusMessage* m;
+    explicit Message(DBusMessage* message) : m(message) {}
+    ~Message() {
+        if (m) {
+            dbus_message_unref(m);
+        }
+    }
+    Message(const Message&) = delete;
+    Message& operator=(const Message&) = delete;
+};
+
+std::string env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Where ibus-daemon writes its address, named as libibus names it: the machine, then the
+// Wayland display if there is one, else the X display's host and number.
+std::string addressFilePath() {
+    if (std::string file = env("IBUS_ADDRESS_FILE"); !file.empty()) {
+        return file;
+    }
+    std::string host = "unix", number = "0";
+    if (std::string wayland = env("WAYLAND_DISPLAY"); !wayland.empty()) {
+        number = wayland;
+    } else if (std::string display = env("DISPLAY"); !display.empty()) {
+        const size_t colon = display.find(':');
+        if (colon != std::string::npos) {
+            if (colon > 0) {
+                host = display.substr(0, colon);
+            }
+            number = display.substr(colon + 1, display.find('.', colon) - colon - 1);
+        } else {
+            host = display;
+        }
+    }
+    std::string config = env("XDG_CONFIG_HOME");
+    if (config.empty()) {
+        std::string home = env("HOME");
+        if (home.empty()) {
+            if (const passwd* pw = getpwuid(getuid())) {
+                home = pw->pw_dir;
+            }
+        }
+        config = home + "/.config";
+    }
+    Error error;
+    char* machine = dbus_try_get_local_machine_id(&error.e);
+    if (!machine) {
+        return "";
+    }
+    std::string path = config + "/ibus/bus/" + machine + "-" + host + "-" + number;
+    dbus_free(machine);
+    return path;
+}
+
+bool alive(long pid) { return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM); }
+
+// The running daemon's address, or nothing: without IBus this is one failed open.
+std::optional<std::string> daemonAddress() {
+    if (std::string address = env("IBUS_ADDRESS"); !address.empty()) {
+        return address;
+    }
+    static const std::string path = addressFilePath();
+    std::ifstream file(path);
+    std::string line, address;
+    long pid = 0;
+    while (std::getline(file, line)) {
+        if (line.rfind("IBUS_ADDRESS=", 0) == 0) {
+            address = line.substr(13);
+        } else if (line.rfind("IBUS_DAEMON_PID=", 0) == 0) {
+            pid = std::strtol(line.c_str() + 16, nullptr, 10);
+        }
+    }
+    // A daemon that died leaves its file behind.
+    if (address.empty() || !alive(pid)) {
+        return std::nullopt;
+    }
+    return address;
+}
+
+// A private connection to the daemon's bus, kept between pastes while it never owned the name,
+// remade when the address changes (the daemon restarted). Nothing here dispatches its messages.
+class DaemonBus {
+public:
+    ~DaemonBus() { drop(); }
+
+    DBusConnection* get(const std::string& address) {
+        if (conn_ && (!dbus_connection_get_is_connected(conn_) || address_ != address)) {
+            drop();
+        }
+        if (!conn_) {
+            connect(address);
+        }
+        return conn_;
+    }
+
+    // The daemon takes a connection that once owned the extension's name for its extension
+    // (sends it the focus, the emoji hotkey) until that connection goes, so it goes at once.
+    void drop() {
+        if (conn_) {
+            dbus_connection_close(conn_);
+            dbus_connection_unref(conn_);
+            conn_ = nullptr;
+        }
+    }
+
+    // Late replies and the bus's signals would pile up on a kept connection.
+    void discardQueued() {
+        while (DBusMessage* m = conn_ ? dbus_connection_pop_message(conn_) : nullptr) {
+            dbus_message_unref(m);
+        }
+    }
+
+private:
+    void connect(const std::string& address) {
+        Error error;
+        conn_ = dbus_connection_open_private(address.c_str(), &error.e);
+        if (!conn_) {
+            return;
+        }
+        dbus_connection_set_exit_on_disconnect(conn_, FALSE);
+        // dbus_bus_register's own Hello waits libdbus's default 25 s.
+        Message hello(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
+                                                   DBUS_INTERFACE_DBUS, "Hello"));
+        Message reply(hello.m ? dbus_connection_send_with_reply_and_block(
+                                    conn_, hello.m, kReplyTimeoutMs, &error.e)
+                              : nullptr);
+        const char* name = nullptr;
+        if (!reply.m ||
+            !dbus_message_get_args(reply.m, &error.e, DBUS_TYPE_STRING, &name,
+                                   DBUS_TYPE_INVALID) ||
+            !dbus_bus_set_unique_name(conn_, name)) {
+            drop();
+            return;
+        }
+        address_ = address;
+    }
+
+    DBusConnection* conn_ = nullptr;
+    std::string address_;
+};
+
+std::mutex busMutex;
+DaemonBus bus;
+
+enum class Answer { Yes, No, Silent };
+
+// The daemon's answer to a call, or Silent when none came (timed out, or the bus went).
+Answer call(DBusConnection* conn, DBusMessage* message, Message& reply) {
+    Error error;
+    reply.m = dbus_connection_send_with_reply_and_block(conn, message, kReplyTimeoutMs, &error.e);
+    if (reply.m) {
+        return Answer::Yes;
+    }
+    return error.named(DBUS_ERROR_NO_REPLY) || error.named(DBUS_ERROR_TIMEOUT) ||
+                   error.named(DBUS_ERROR_DISCONNECTED) || error.named(DBUS_ERROR_NO_MEMORY)
+               ? Answer::Silent
+               : Answer::No;
+}
+
+// Yes when a field of some program has the daemon's focus.
+Answer fieldFocused(DBusConnection* conn) {
+    Message get(dbus_message_new_method_call(kIBusService, kIBusPath, DBUS_INTERFACE_PROPERTIES,
+                                             "Get"));
+    const char* interface = kIBusService;
+    const char* property = "CurrentInputContext";
+    if (!get.m || !dbus_message_append_args(get.m, DBUS_TYPE_STRING, &interface,
+                                            DBUS_TYPE_STRING, &property, DBUS_TYPE_INVALID)) {
+        return Answer::Silent;
+    }
+    Message reply(nullptr);
+    if (const Answer a = call(conn, get.m, reply); a != Answer::Yes) {
+        return a;
+    }
+    DBusMessageIter it, value;
+    const char* path = nullptr;
+    if (!dbus_message_iter_init(reply.m, &it) ||
+        dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_VARIANT) {
+        return Answer::No;
+    }
+    dbus_message_iter_recurse(&it, &value);
+    if (dbus_message_iter_get_arg_type(&value) != DBUS_TYPE_OBJECT_PATH) {
+        return Answer::No;
+    }
+    dbus_message_iter_get_basic(&value, &path);
+    const std::string_view focused(path);
+    const std::string_view fake(kFakeContextSuffix);
+    const bool none = focused == "/" ||
+                      (focused.size() >= fake.size() && focused.substr(focused.size() - fake.size()) == fake);
+    return none ? Answer::No : Answer::Yes;
+}
+
+// Yes when this connection now owns the extension's name. Never queued for it, never taking it
+// from an extension that holds it.
+Answer borrowExtensionName(DBusConnection* conn) {
+    Message request(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
+                                                 DBUS_INTERFACE_DBUS, "RequestName"));
+    const char* name = kExtensionName;
+    const dbus_uint32_t flags = DBUS_NAME_FLAG_DO_NOT_QUEUE;
+    if (!request.m || !dbus_message_append_args(request.m, DBUS_TYPE_STRING, &name,
+                                                DBUS_TYPE_UINT32, &flags, DBUS_TYPE_INVALID)) {
+        return Answer::No;
+    }
+    Message reply(nullptr);
+    if (const Answer a = call(conn, request.m, reply); a != Answer::Yes) {
+        return a;
+    }
+    dbus_uint32_t result = 0;
+    Error error;
+    if (!dbus_message_get_args(reply.m, &error.e, DBUS_TYPE_UINT32, &result, DBUS_TYPE_INVALID)) {
+        return Answer::No;
+    }
+    return result == DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER ? Answer::Yes : Answer::No;
+}
+
+// CommitText(v): an IBusText, serialized as IBus serializes it: (name, attachments, text,
+// attribute list), the list itself (name, attachments, attributes).
+bool emitCommit(DBusConnection* conn, const std::string& text) {
+    Message signal(dbus_message_new_signal(kExtensionPath, kPanelInterface, "CommitText"));
+    if (!signal.m) {
+        return false;
+    }
+    const char* textName = "IBusText";
+    const char* listName = "IBusAttrList";
+    const char* chars = text.c_str();
+    DBusMessageIter args, variant, ibusText, attachments, listVariant, list, listAttachments,
+        attributes;
+    dbus_message_iter_init_append(signal.m, &args);
+    const bool built =
+        dbus_message_iter_open_container(&args, DBUS_TYPE_VARIANT, "(sa{sv}sv)", &variant) &&
+        dbus_message_iter_open_container(&variant, DBUS_TYPE_STRUCT, nullptr, &ibusText) &&
+        dbus_message_iter_append_basic(&ibusText, DBUS_TYPE_STRING, &textName) &&
+        dbus_message_iter_open_container(&ibusText, DBUS_TYPE_ARRAY, "{sv}", &attachments) &&
+        dbus_message_iter_close_container(&ibusText, &attachments) &&
+        dbus_message_iter_append_basic(&ibusText, DBUS_TYPE_STRING, &chars) &&
+        dbus_message_iter_open_container(&ibusText, DBUS_TYPE_VARIANT, "(sa{sv}av)",
+                                         &listVariant) &&
+        dbus_message_iter_open_container(&listVariant, DBUS_TYPE_STRUCT, nullptr, &list) &&
+        dbus_message_iter_append_basic(&list, DBUS_TYPE_STRING, &listName) &&
+        dbus_message_iter_open_container(&list, DBUS_TYPE_ARRAY, "{sv}", &listAttachments) &&
+        dbus_message_iter_close_container(&list, &listAttachments) &&
+        dbus_message_iter_open_container(&list, DBUS_TYPE_ARRAY, "v", &attributes) &&
+        dbus_message_iter_close_container(&list, &attributes) &&
+        dbus_message_iter_close_container(&listVariant, &list) &&
+        dbus_message_iter_close_container(&ibusText, &listVariant) &&
+        dbus_message_iter_close_container(&variant, &ibusText) &&
+        dbus_message_iter_close_container(&args, &variant);
+    return built && dbus_connection_send(conn, signal.m, nullptr);
+}
+
+// D-Bus strings are NUL-terminated UTF-8, and libdbus treats invalid ones as a programming
+// error: such text is never sent.
+bool sendable(const std::string& text) {
+    return text.size() <= kMaxBytes && std::memchr(text.data(), '\0', text.size()) == nullptr &&
+           dbus_validate_utf8(text.c_str(), nullptr);
+}
+
+} // namespace
+
+Commit CommitThroughIBus(std::string_view utf8) {
+    const std::string text(utf8);
+    if (!sendable(text)) {
+        return Commit::Unavailable;
+    }
+    std::lock_guard lock(busMutex);
+    const std::optional<std::string> address = daemonAddress();
+    if (!address) {
+        bus.drop();
+        return Commit::Unavailable;
+    }
+    DBusConnection* conn = bus.get(*address);
+    if (!conn) {
+        return Commit::Unavailable;
+    }
+    bus.discardQueued();
+    Answer focus = fieldFocused(conn);
+    if (focus == Answer::Silent) {
+        // A kept connection the daemon dropped: once more on a fresh one.
+        bus.drop();
+        conn = bus.get(*address);
+        focus = conn ? fieldFocused(conn) : Answer::Silent;
+    }
+    if (focus != Answer::Yes) {
+        return focus == Answer::No ? Commit::NoField : Commit::Unavailable;
+    }
+    const Answer borrowed = borrowExtensionName(conn);
+    if (borrowed != Answer::Yes) {
+        // Unanswered, the name may have been granted after all: dropping the connection gives
+        // it back.
+        if (borrowed == Answer::Silent) {
+            bus.drop();
+        }
+        return Commit::Unavailable;
+    }
+    if (!emitCommit(conn, text)) {
+        bus.drop();
+        return Commit::Unavailable;
+    }
+    // The daemon handles one connection's messages in order: its answer to this call comes
+    // after it has handed the text to the focused context.
+    const Answer confirmed = fieldFocused(conn);
+    bus.drop();
+    return confirmed == Answer::Silent ? Commit::Uncertain : Commit::Done;
 }
 
 } // namespace platform::ime

@@ -25,7 +25,8 @@ std::string Latin1(const std::string& utf8) {
         if (len == 1)
             out += static_cast<char>(b);
         else if (len == 2 && i + 1 < utf8.size() && b <= 0xc3)
-            out += static_cast<char>(((b & 0x1f) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3f));
+            out += static_cast<char>(((b & 0x1f) << 6) |
+                                     (static_cast<unsigned char>(utf8[i + 1]) & 0x3f));
         else
             out += '?';
         i += len;
@@ -41,16 +42,21 @@ SelectionServer::SelectionServer(xcb_connection_t* c) : c_(c) {
     window_ = xcb_generate_id(c_);
     uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, -1, -1, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
-                      &mask);
-    constexpr std::array names{"CLIPBOARD",  "TARGETS",    "TIMESTAMP",
-                               "UTF8_STRING", "TEXT",      "text/plain",
-                               "text/plain;charset=utf-8", "INCR",
-                               "MULTIPLE",   "_MOKORIE_TIME"};
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    constexpr std::array names{"CLIPBOARD",
+                               "TARGETS",
+                               "TIMESTAMP",
+                               "UTF8_STRING",
+                               "TEXT",
+                               "text/plain",
+                               "text/plain;charset=utf-8",
+                               "INCR",
+                               "MULTIPLE",
+                               "_MOKORIE_TIME"};
     std::array<xcb_intern_atom_cookie_t, names.size()> cookies;
     for (std::size_t i = 0; i < names.size(); ++i)
-        cookies[i] = xcb_intern_atom(c_, 0, static_cast<uint16_t>(std::char_traits<char>::length(names[i])),
-                                     names[i]);
+        cookies[i] = xcb_intern_atom(
+            c_, 0, static_cast<uint16_t>(std::char_traits<char>::length(names[i])), names[i]);
     std::array<xcb_atom_t, names.size()> atoms{};
     for (std::size_t i = 0; i < names.size(); ++i) {
         Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(c_, cookies[i], nullptr));
@@ -175,15 +181,15 @@ bool SelectionServer::Answer(const xcb_selection_request_event_t& r, xcb_atom_t 
     if (!held || r.requestor == XCB_NONE)
         return false;
     if (r.target == targets_) {
-        const xcb_atom_t offered[] = {targets_, timestamp_,  utf8_,           textPlainUtf8_,
+        const xcb_atom_t offered[] = {targets_,   timestamp_,      utf8_, textPlainUtf8_,
                                       textPlain_, XCB_ATOM_STRING, text_};
         xcb_change_property(c_, XCB_PROP_MODE_REPLACE, r.requestor, property, XCB_ATOM_ATOM, 32,
                             std::size(offered), offered);
         return true;
     }
     if (r.target == timestamp_) {
-        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, r.requestor, property, XCB_ATOM_INTEGER,
-                            32, 1, &ownedAt_);
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, r.requestor, property, XCB_ATOM_INTEGER, 32,
+                            1, &ownedAt_);
         return true;
     }
     xcb_atom_t type;

@@ -47,8 +47,8 @@ class SelectionServer {
 
     xcb_connection_t* c_;
     xcb_window_t window_;
-    xcb_atom_t clipboard_, targets_, timestamp_, utf8_, text_, textPlain_, textPlainUtf8_,
-        incr_, multiple_, timeProperty_;
+    xcb_atom_t clipboard_, targets_, timestamp_, utf8_, text_, textPlain_, textPlainUtf8_, incr_,
+        multiple_, timeProperty_;
     std::size_t piece_; // the largest property one request may carry, bounded
     Text clipboardText_, primaryText_;
     xcb_timestamp_t ownedAt_ = XCB_CURRENT_TIME;

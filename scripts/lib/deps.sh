@@ -5,7 +5,7 @@ MOKORIE_BUILD_PACKAGES="cmake g++ make pkg-config qt6-base-dev libxcb1-dev libxc
 MOKORIE_DESK_PACKAGES="xvfb openbox xfwm4 i3-wm mutter dbus-daemon trayer xdotool zenity xclip x11-utils x11-xserver-utils x11-xkb-utils xkb-data imagemagick fonts-ipafont-gothic xfce4-panel libglib2.0-bin python3-gi gir1.2-gtk-3.0 stress-ng dpkg-dev lintian desktop-file-utils"
 # Input methods and terminals, for the cases that paste through them: fcitx5 with its GTK and Qt
 # modules and mozc, IBus with its GTK module and mozc, xterm and a VTE terminal.
-MOKORIE_DESK_PACKAGES+=" fcitx5 fcitx5-frontend-gtk3 fcitx5-frontend-qt6 fcitx5-mozc mozc-server ibus ibus-gtk3 ibus-mozc xterm xfce4-terminal"
+MOKORIE_DESK_PACKAGES+=" fcitx5 fcitx5-frontend-gtk3 fcitx5-frontend-qt6 fcitx5-mozc mozc-server ibus ibus-gtk3 ibus-mozc xterm xfce4-terminal xinput"
 # The Windows program: cross compilers, wine for its tests (with the X libraries and fonts it
 # loads when present, which it only recommends), python3 to write the zip; flock (util-linux)
 # keeps parallel tests to one wine prefix set-up, chattr (e2fsprogs) makes a folder root cannot
