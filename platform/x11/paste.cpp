@@ -68,7 +68,9 @@ void Paster::Deliver(xcb_window_t target, const std::string& utf8, Chord chord) 
         case ime::Commit::Done:
             return;
         case ime::Commit::Uncertain:
-            Say("the input method did not answer in time");
+            // Keys now could type the entry a second time once the method catches up.
+            std::fprintf(stderr, "mokorie: the input method did not answer in time; the entry "
+                                 "may still arrive, and stays on the clipboard\n");
             return;
         case ime::Commit::NoField:
         case ime::Commit::Unavailable:
