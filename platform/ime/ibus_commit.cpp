@@ -99,7 +99,9 @@ std::string addressFilePath() {
     return path;
 }
 
-bool alive(long pid) { return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM); }
+bool alive(long pid) {
+    return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM);
+}
 
 // The running daemon's address, or nothing: without IBus this is one failed open.
 std::optional<std::string> daemonAddress() {
@@ -127,7 +129,7 @@ std::optional<std::string> daemonAddress() {
 // A private connection to the daemon's bus, kept between pastes while it never owned the name,
 // remade when the address changes (the daemon restarted). Nothing here dispatches its messages.
 class DaemonBus {
-public:
+  public:
     ~DaemonBus() { drop(); }
 
     DBusConnection* get(const std::string& address) {
@@ -157,7 +159,7 @@ public:
         }
     }
 
-private:
+  private:
     void connect(const std::string& address) {
         Error error;
         conn_ = dbus_connection_open_private(address.c_str(), &error.e);
@@ -168,13 +170,12 @@ private:
         // dbus_bus_register's own Hello waits libdbus's default 25 s.
         Message hello(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
                                                    DBUS_INTERFACE_DBUS, "Hello"));
-        Message reply(hello.m ? dbus_connection_send_with_reply_and_block(
-                                    conn_, hello.m, kReplyTimeoutMs, &error.e)
+        Message reply(hello.m ? dbus_connection_send_with_reply_and_block(conn_, hello.m,
+                                                                          kReplyTimeoutMs, &error.e)
                               : nullptr);
         const char* name = nullptr;
         if (!reply.m ||
-            !dbus_message_get_args(reply.m, &error.e, DBUS_TYPE_STRING, &name,
-                                   DBUS_TYPE_INVALID) ||
+            !dbus_message_get_args(reply.m, &error.e, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID) ||
             !dbus_bus_set_unique_name(conn_, name)) {
             drop();
             return;
@@ -206,12 +207,12 @@ Answer call(DBusConnection* conn, DBusMessage* message, Message& reply) {
 
 // Yes when a field of some program has the daemon's focus.
 Answer fieldFocused(DBusConnection* conn) {
-    Message get(dbus_message_new_method_call(kIBusService, kIBusPath, DBUS_INTERFACE_PROPERTIES,
-                                             "Get"));
+    Message get(
+        dbus_message_new_method_call(kIBusService, kIBusPath, DBUS_INTERFACE_PROPERTIES, "Get"));
     const char* interface = kIBusService;
     const char* property = "CurrentInputContext";
-    if (!get.m || !dbus_message_append_args(get.m, DBUS_TYPE_STRING, &interface,
-                                            DBUS_TYPE_STRING, &property, DBUS_TYPE_INVALID)) {
+    if (!get.m || !dbus_message_append_args(get.m, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING,
+                                            &property, DBUS_TYPE_INVALID)) {
         return Answer::Silent;
     }
     Message reply(nullptr);
@@ -231,8 +232,8 @@ Answer fieldFocused(DBusConnection* conn) {
     dbus_message_iter_get_basic(&value, &path);
     const std::string_view focused(path);
     const std::string_view fake(kFakeContextSuffix);
-    const bool none = focused == "/" ||
-                      (focused.size() >= fake.size() && focused.substr(focused.size() - fake.size()) == fake);
+    const bool none = focused == "/" || (focused.size() >= fake.size() &&
+                                         focused.substr(focused.size() - fake.size()) == fake);
     return none ? Answer::No : Answer::Yes;
 }
 
