@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What the stores of both systems share: the quoting of names in messages, the entries of a
 // file's bytes and the bytes of one appended line.
@@ -25,6 +26,11 @@ Error RefusedText(const cp932::Encoded& enc);
 // What an append writes before it touches the file: a name that stays inside the folder, and
 // the text in code page 932; otherwise why it cannot be written.
 Result<std::string> EncodeForAppend(std::string_view name, std::u16string_view text);
+
+// The lines in code page 932, joined by CR LF with none after the last; or why one cannot be
+// written (its name, a character, a line end inside a line).
+Result<std::string> EncodeLinesForAppend(std::string_view name,
+                                         const std::vector<std::u16string>& lines);
 
 // True when the file's last bytes (up to two) do not end in CR, alone or followed by LF.
 bool LastLineOpen(std::string_view tail);

@@ -81,6 +81,24 @@ Result<std::string> EncodeForAppend(std::string_view name, std::u16string_view t
     return std::move(enc.bytes);
 }
 
+Result<std::string> EncodeLinesForAppend(std::string_view name,
+                                         const std::vector<std::u16string>& lines) {
+    if (Status s = CheckName(name); !s)
+        return s.error();
+    std::string block;
+    for (const std::u16string& line : lines) {
+        if (line.find_first_of(u"\r\n") != std::u16string::npos)
+            return Error{"改行を含む行は 1 行として書けません"};
+        cp932::Encoded enc = cp932::Encode(line);
+        if (!enc.ok)
+            return RefusedText(enc);
+        if (&line != &lines.front())
+            block += "\r\n";
+        block += enc.bytes;
+    }
+    return block;
+}
+
 bool LastLineOpen(std::string_view tail) {
     if (tail.empty())
         return false;
@@ -100,6 +118,13 @@ std::string LineToAppend(bool lastLineOpen, std::string_view encoded) {
 }
 
 } // namespace detail
+
+Status CheckAppend(const std::string&, std::string_view name, std::u16string_view text) {
+    Result<std::string> encoded = detail::EncodeForAppend(name, text);
+    if (!encoded)
+        return encoded.error();
+    return Ok{};
+}
 
 std::string FolderPath(std::string_view programDir) {
     std::string path(programDir);

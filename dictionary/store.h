@@ -36,4 +36,13 @@ Result<Entries> ReadDictionary(const std::string& folder, std::string_view name)
 // leave every file as it was.
 Status AppendEntry(const std::string& folder, std::string_view name, std::u16string_view text);
 
+// Whether an append of text to the dictionary would be refused for its name or for a character
+// the file cannot hold, with the same message the append would give. Writes nothing.
+Status CheckAppend(const std::string& folder, std::string_view name, std::u16string_view text);
+
+// Appends each line as a line of its own, all of them or none; a line that holds CR or LF is
+// refused, as it would read back as more than one entry.
+Status AppendEntries(const std::string& folder, std::string_view name,
+                     const std::vector<std::u16string>& lines);
+
 } // namespace dictionary

@@ -103,10 +103,10 @@ Result<Entries> ReadDictionary(const std::string& folder, std::string_view name)
     return detail::EntriesFromBytes(std::string_view(buffer.get(), got));
 }
 
-Status AppendEntry(const std::string& folder, std::string_view name, std::u16string_view text) {
-    Result<std::string> encoded = detail::EncodeForAppend(name, text);
-    if (!encoded)
-        return encoded.error();
+namespace {
+
+// Writes block (lines joined by CR LF) as the file's last lines, in one write.
+Status appendBlock(const std::string& folder, std::string_view name, std::string_view block) {
     std::string path = folder + std::string(name);
     Fd fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
     if (fd.get() < 0)
@@ -117,7 +117,7 @@ Status AppendEntry(const std::string& folder, std::string_view name, std::u16str
     Result<bool> open = lastLineOpen(fd.get(), st.st_size);
     if (!open)
         return open.error();
-    std::string line = detail::LineToAppend(open.value(), encoded.value());
+    std::string line = detail::LineToAppend(open.value(), block);
     if (!writeAll(fd.get(), line)) {
         int err = errno;
         rollBack(fd.get(), st.st_size);
@@ -131,6 +131,25 @@ Status AppendEntry(const std::string& folder, std::string_view name, std::u16str
     if (::close(fd.release()) != 0)
         return sysError("辞書" + quoted(name) + "を保存できませんでした", errno);
     return Ok{};
+}
+
+} // namespace
+
+Status AppendEntry(const std::string& folder, std::string_view name, std::u16string_view text) {
+    Result<std::string> encoded = detail::EncodeForAppend(name, text);
+    if (!encoded)
+        return encoded.error();
+    return appendBlock(folder, name, encoded.value());
+}
+
+Status AppendEntries(const std::string& folder, std::string_view name,
+                     const std::vector<std::u16string>& lines) {
+    Result<std::string> block = detail::EncodeLinesForAppend(name, lines);
+    if (!block)
+        return block.error();
+    if (lines.empty())
+        return Ok{};
+    return appendBlock(folder, name, block.value());
 }
 
 } // namespace dictionary

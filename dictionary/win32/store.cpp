@@ -119,10 +119,10 @@ Result<Entries> ReadDictionary(const std::string& folder, std::string_view name)
     return detail::EntriesFromBytes(bytes);
 }
 
-Status AppendEntry(const std::string& folder, std::string_view name, std::u16string_view text) {
-    Result<std::string> encoded = detail::EncodeForAppend(name, text);
-    if (!encoded)
-        return encoded.error();
+namespace {
+
+// Writes block (lines joined by CR LF) as the file's last lines, in one write.
+Status appendBlock(const std::string& folder, std::string_view name, std::string_view block) {
     Result<std::wstring> path = pathOf(folder, name);
     if (!path)
         return path.error();
@@ -138,7 +138,7 @@ Status AppendEntry(const std::string& folder, std::string_view name, std::u16str
     Result<bool> open = lastLineOpen(h.get(), size.QuadPart);
     if (!open)
         return open.error();
-    std::string line = detail::LineToAppend(open.value(), encoded.value());
+    std::string line = detail::LineToAppend(open.value(), block);
     LARGE_INTEGER end;
     end.QuadPart = 0;
     if (!::SetFilePointerEx(h.get(), end, nullptr, FILE_END) ||
@@ -155,6 +155,25 @@ Status AppendEntry(const std::string& folder, std::string_view name, std::u16str
     if (!h.close())
         return sysError("辞書" + quoted(name) + "を保存できませんでした", ::GetLastError());
     return Ok{};
+}
+
+} // namespace
+
+Status AppendEntry(const std::string& folder, std::string_view name, std::u16string_view text) {
+    Result<std::string> encoded = detail::EncodeForAppend(name, text);
+    if (!encoded)
+        return encoded.error();
+    return appendBlock(folder, name, encoded.value());
+}
+
+Status AppendEntries(const std::string& folder, std::string_view name,
+                     const std::vector<std::u16string>& lines) {
+    Result<std::string> block = detail::EncodeLinesForAppend(name, lines);
+    if (!block)
+        return block.error();
+    if (lines.empty())
+        return Ok{};
+    return appendBlock(folder, name, block.value());
 }
 
 } // namespace dictionary

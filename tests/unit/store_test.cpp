@@ -3,6 +3,7 @@
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace fs = std::filesystem;
 using testing_support::ReadBytes;
@@ -256,6 +257,59 @@ TEST(Append, RefusalsLeaveEveryFileAsItWas) {
     std::sort(inner.begin(), inner.end());
     EXPECT_EQ(top, std::vector<std::string>{"folder"});
     EXPECT_EQ(inner, (std::vector<std::string>{"a.dic", "sub.dic"}));
+}
+
+TEST(AppendEntries, EachLineItsOwnLineAfterClosingAnOpenLastLine) {
+    TempDir dir;
+    WriteBytes(dir.path() / "a.dic", "old");
+    ASSERT_TRUE(dictionary::AppendEntries(dir.str(), "a.dic", {u"(^^)", u"", u"ｶﾞ"}).ok());
+    EXPECT_EQ(ReadBytes(dir.path() / "a.dic"), "old\r\n(^^)\r\n\r\n\xB6\xDE\r\n");
+    ASSERT_TRUE(dictionary::AppendEntries(dir.str(), "new.dic", {u"x", u"y"}).ok());
+    EXPECT_EQ(ReadBytes(dir.path() / "new.dic"), "x\r\ny\r\n");
+    // No lines: no file made.
+    ASSERT_TRUE(dictionary::AppendEntries(dir.str(), "none.dic", {}).ok());
+    EXPECT_FALSE(fs::exists(dir.path() / "none.dic"));
+}
+
+// One refused line refuses them all; the check gives the append's own answer and writes nothing.
+TEST(AppendEntries, OneRefusedLineWritesNoneAndTheCheckAgrees) {
+    TempDir dir;
+    WriteBytes(dir.path() / "a.dic", "x\r\n");
+    const std::pair<std::string, std::vector<std::u16string>> refused[] = {
+        {"a.dic", {u"ok", u"caf\u00E9"}},
+        {"a.dic", {u"ok", u"a\nb"}},
+        {"a.dic", {u"a\rb"}},
+        {"../a.dic", {u"ok"}},
+        {"", {u"ok"}},
+    };
+    for (const auto& [name, lines] : refused) {
+        auto st = dictionary::AppendEntries(dir.str(), name, lines);
+        EXPECT_FALSE(st.ok()) << name;
+        if (!st.ok()) {
+            EXPECT_FALSE(st.error().message.empty());
+        }
+    }
+    EXPECT_EQ(ReadBytes(dir.path() / "a.dic"), "x\r\n");
+
+    const std::tuple<std::string, std::u16string, bool> checks[] = {
+        {"a.dic", u"(^^)\r\n(--)", true},
+        {"new.dic", u"ｶﾞ", true},
+        {"a.dic", u"caf\u00E9", false},
+        {"a.dic", u"\U0001F600", false},
+        {"../a.dic", u"x", false},
+        {"", u"x", false},
+    };
+    for (const auto& [name, text, ok] : checks) {
+        auto check = dictionary::CheckAppend(dir.str(), name, text);
+        EXPECT_EQ(check.ok(), ok) << name;
+        if (!ok && !check.ok()) {
+            auto st = dictionary::AppendEntry(dir.str(), name, text);
+            ASSERT_FALSE(st.ok());
+            EXPECT_EQ(check.error().message, st.error().message);
+        }
+    }
+    EXPECT_EQ(ReadBytes(dir.path() / "a.dic"), "x\r\n");
+    EXPECT_FALSE(fs::exists(dir.path() / "new.dic"));
 }
 
 #ifndef _WIN32
