@@ -163,6 +163,13 @@ LRESULT FormWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (combo_ && reinterpret_cast<::HWND>(lParam) == combo_->Handle())
             combo_->OnNotify(HIWORD(wParam));
         return 0;
+    case WM_DRAWITEM:
+        if (auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            list_ && item->hwndItem == list_->Handle()) {
+            list_->DrawItem(*item);
+            return TRUE;
+        }
+        break;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
         // The chooser's field and its open list are white; List1 keeps the system's colours.

@@ -15,14 +15,33 @@ using platform::win32::ToSeam;
 namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
-constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
+                         LBS_NODATA | LBS_OWNERDRAWFIXED;
+constexpr char16_t kEllipsis = u'\u2026';
+constexpr int kTextIndent = 2; // pixels between the row's left edge and its text
+
+bool isHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+int lineHeight(::HWND hwnd, HFONT font) {
+    HDC dc = GetDC(hwnd);
+    if (!dc)
+        return 0;
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW tm{};
+    int h = GetTextMetricsW(dc, &tm) ? tm.tmHeight : 0;
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    return h;
+}
 
 } // namespace
 
 ListBox::ListBox(::HWND parent, HFONT font) {
     hwnd_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"", kStyle, 0, 0, 0, 0, parent, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SetFont(font);
     SetWindowSubclass(hwnd_, Proc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
 
@@ -39,26 +58,26 @@ void ListBox::AcceptDrops() {
     });
 }
 
+void ListBox::SetFont(HFONT font) {
+    font_ = font;
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    // An owner-drawn list takes its row height from us, not from the font.
+    if (int h = lineHeight(hwnd_, font); h > 0)
+        SendMessageW(hwnd_, LB_SETITEMHEIGHT, 0, MAKELPARAM(h, 0));
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
 void ListBox::AddItem(const std::u16string& text) {
-    SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(text)));
     entries_.Append(text);
+    // A no-data list ignores the item's data: this adds one row at the end.
+    SendMessageW(hwnd_, LB_ADDSTRING, 0, 0);
 }
 
 void ListBox::AddItems(dictionary::Entries&& entries) {
-    // One repaint and one allocation for the whole dictionary, not one per entry.
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        chars += entries[i].size() + 1;
-    SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(hwnd_, LB_INITSTORAGE, entries.size(), chars * sizeof(wchar_t));
-    std::u16string entry;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        entry.assign(entries[i]); // the control takes text ending in a NUL
-        SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(entry)));
-    }
-    SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(hwnd_, nullptr, TRUE);
+    if (entries.empty())
+        return;
     entries_.Append(std::move(entries));
+    SendMessageW(hwnd_, LB_SETCOUNT, entries_.size(), 0);
 }
 
 std::u16string ListBox::Text() const {
@@ -83,6 +102,44 @@ std::u16string ListBox::List(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= entries_.size())
         return {};
     return std::u16string(entries_[static_cast<std::size_t>(index)]);
+}
+
+std::u16string ListBox::RowText(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= entries_.size())
+        return {};
+    std::u16string_view entry = entries_[static_cast<std::size_t>(index)];
+    if (entry.size() <= kRowChars)
+        return std::u16string(entry);
+    std::size_t cut = kRowChars;
+    if (isHighSurrogate(entry[cut - 1]))
+        --cut;
+    std::u16string row(entry.substr(0, cut));
+    row += kEllipsis;
+    return row;
+}
+
+void ListBox::DrawItem(const DRAWITEMSTRUCT& item) const {
+    HDC dc = item.hDC;
+    RECT r = item.rcItem;
+    if (item.itemID == static_cast<UINT>(-1)) { // an empty list that has the focus
+        if (item.itemState & ODS_FOCUS)
+            DrawFocusRect(dc, &r);
+        return;
+    }
+    bool selected = item.itemState & ODS_SELECTED;
+    COLORREF oldBack = SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    COLORREF oldText =
+        SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    HGDIOBJ oldFont = font_ ? SelectObject(dc, font_) : nullptr;
+    std::u16string row = RowText(static_cast<int>(item.itemID));
+    ExtTextOutW(dc, r.left + kTextIndent, r.top, ETO_OPAQUE | ETO_CLIPPED, &r, Wide(row),
+                static_cast<UINT>(row.size()), nullptr);
+    if (item.itemState & ODS_FOCUS)
+        DrawFocusRect(dc, &r);
+    if (oldFont)
+        SelectObject(dc, oldFont);
+    SetTextColor(dc, oldText);
+    SetBkColor(dc, oldBack);
 }
 
 void ListBox::Clear() {
@@ -151,6 +208,12 @@ LRESULT ListBox::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             }
         }
         return 0;
+    case WM_VSCROLL:
+        if (LOWORD(wParam) == SB_THUMBTRACK || LOWORD(wParam) == SB_THUMBPOSITION) {
+            ScrollTo(wParam);
+            return 0;
+        }
+        break;
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<::HWND>(lParam) != hwnd_)
             pressed_ = false;
@@ -164,9 +227,18 @@ LRESULT ListBox::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MBUTTONUP:
         Release(vbMiddleButton, wParam, lParam);
         return 0;
-    default:
-        return DefSubclassProc(hwnd_, msg, wParam, lParam);
     }
+    return DefSubclassProc(hwnd_, msg, wParam, lParam);
+}
+
+// The thumb's place in the message has 16 bits; past 65,535 rows it is read from the bar.
+void ListBox::ScrollTo(WPARAM wParam) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_TRACKPOS;
+    if (!GetScrollInfo(hwnd_, SB_VERT, &info))
+        info.nTrackPos = HIWORD(wParam);
+    SendMessageW(hwnd_, LB_SETTOPINDEX, static_cast<WPARAM>(info.nTrackPos), 0);
 }
 
 LRESULT CALLBACK ListBox::Proc(::HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,

@@ -67,6 +67,116 @@ TEST_F(Win32ListBox, EntriesComeBackWholeWithANulOrALineFeedInThem) {
     EXPECT_EQ(list.List(0), u"after");
 }
 
+// The control keeps only the count: a million rows, each drawn from the entries held once, and
+// a press far down the list selects the row under it.
+TEST_F(Win32ListBox, HoldsAMillionEntriesAsRowsOfANoDataList) {
+    ListBox& list = rt->Window().List1();
+    list.Move(0, 0, 133, 300);
+    LONG_PTR style = GetWindowLongPtrW(list.Handle(), GWL_STYLE);
+    EXPECT_TRUE(style & LBS_NODATA);
+    EXPECT_FALSE(style & (LBS_HASSTRINGS | LBS_SORT));
+    constexpr int kCount = 1000000;
+    auto entry = [](int i) {
+        std::u16string e(static_cast<std::size_t>(2 + i % 13), u'ω');
+        e[0] = u'顔';
+        e[1] = static_cast<char16_t>(u'0' + i % 10);
+        return e;
+    };
+    dictionary::Entries entries;
+    for (int i = 0; i < kCount; ++i)
+        entries.Append(entry(i));
+    list.AddItems(std::move(entries));
+    ASSERT_EQ(list.ListCount(), kCount);
+    EXPECT_EQ(SendMessageW(list.Handle(), LB_GETCOUNT, 0, 0), kCount);
+    for (int i : {0, 65535, 65536, 500001, kCount - 1})
+        EXPECT_EQ(list.List(i), entry(i)) << i;
+    list.AddItem(u"dropped");
+    ASSERT_EQ(list.ListCount(), kCount + 1);
+    EXPECT_EQ(list.List(kCount), u"dropped");
+
+    auto row = static_cast<int>(SendMessageW(list.Handle(), LB_GETITEMHEIGHT, 0, 0));
+    ASSERT_GT(row, 0);
+    SendMessageW(list.Handle(), LB_SETTOPINDEX, 900000, 0);
+    ASSERT_EQ(SendMessageW(list.Handle(), LB_GETTOPINDEX, 0, 0), 900000);
+    LPARAM third = MAKELPARAM(10, 2 * row + row / 2);
+    SendMessageW(list.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, third);
+    SendMessageW(list.Handle(), WM_LBUTTONUP, 0, third);
+    EXPECT_EQ(list.ListIndex(), 900002);
+    EXPECT_EQ(list.Text(), entry(900002));
+    list.SetListIndex(kCount - 1);
+    EXPECT_EQ(list.ListIndex(), kCount - 1) << "one selection, moved";
+    list.Clear();
+    EXPECT_EQ(SendMessageW(list.Handle(), LB_GETCOUNT, 0, 0), 0);
+}
+
+// A row shows at most 1,000 characters, as on Linux, and never half a surrogate pair; the
+// entry itself stays whole for the paste.
+TEST_F(Win32ListBox, ARowShowsAtMostAThousandCharactersOfAWholeEntry) {
+    ListBox& list = rt->Window().List1();
+    const std::u16string pair = u"\U0001F600";
+    struct Case {
+        std::u16string entry, row;
+    } cases[] = {
+        {std::u16string(1000, u'a'), std::u16string(1000, u'a')},
+        {std::u16string(1001, u'a'), std::u16string(1000, u'a') + u"…"},
+        {std::u16string(999, u'a') + pair, std::u16string(999, u'a') + u"…"},
+        {std::u16string(998, u'a') + pair + u"b", std::u16string(998, u'a') + pair + u"…"},
+        {std::u16string(u"x\0y", 3), std::u16string(u"x\0y", 3)},
+    };
+    for (const Case& c : cases)
+        list.AddItem(c.entry);
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        const Case& c = cases[static_cast<std::size_t>(i)];
+        EXPECT_EQ(list.RowText(i), c.row) << i;
+        EXPECT_EQ(list.List(i), c.entry) << i;
+    }
+    EXPECT_EQ(list.RowText(99), u"");
+}
+
+// The form hands the control's WM_DRAWITEM to the list, which paints the entry's row: the
+// selected row on the highlight colour, another on the window's, with the text's pixels on it.
+TEST_F(Win32ListBox, DrawsEachRowFromItsEntryAsTheFormIsAskedTo) {
+    ListBox& list = rt->Window().List1();
+    list.Move(0, 0, 133, 300);
+    list.AddItems({u"■■■■■■", u"plain"});
+    list.SetListIndex(0);
+    constexpr int w = 120, h = 20;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    auto draw = [&](UINT id, UINT state) {
+        RECT fill{0, 0, w, h};
+        FillRect(dc, &fill, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+        DRAWITEMSTRUCT item{};
+        item.CtlType = ODT_LISTBOX;
+        item.itemID = id;
+        item.itemAction = ODA_DRAWENTIRE;
+        item.itemState = state;
+        item.hwndItem = list.Handle();
+        item.hDC = dc;
+        item.rcItem = {0, 0, w, h};
+        return SendMessageW(Form(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&item));
+    };
+    auto count = [&](COLORREF colour) {
+        int n = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                n += GetPixel(dc, x, y) == colour;
+        return n;
+    };
+    EXPECT_TRUE(draw(0, ODS_SELECTED));
+    EXPECT_EQ(GetPixel(dc, w - 1, h - 1), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_GT(count(GetSysColor(COLOR_HIGHLIGHTTEXT)), 20) << "the entry's text";
+    EXPECT_TRUE(draw(1, 0));
+    EXPECT_EQ(GetPixel(dc, w - 1, h - 1), GetSysColor(COLOR_WINDOW));
+    EXPECT_GT(count(GetSysColor(COLOR_WINDOWTEXT)), 5);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
 TEST_F(Win32ListBox, ReleasesRaiseMouseUpWithTheButtonAndSelectThePressedEntry) {
     ListBox& list = rt->Window().List1();
     list.Move(0, 0, 133, 300);
