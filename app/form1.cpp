@@ -28,6 +28,8 @@ Form1::Form1(runtime::FormRuntime& rt, platform::Desktop& desktop)
     List1.MouseUp = [this](int b, int s, float x, float y) { List1_MouseUp(b, s, x, y); };
     List1.OLEDragDrop = [this](const runtime::DataObject& d) { List1_OLEDragDrop(d); };
     Combo1.Click = [this] { Combo1_Click(); };
+    Combo1.KeyPress = [this](int k) { Combo1_KeyPress(k); };
+    Combo1.DropDown = [this] { Combo1_DropDown(); };
     Me.MouseMove = [this](int b, int s, float x, float y) { Form_MouseMove(b, s, x, y); };
     Timer1.Timer_ = [this] { OnTick(&Form1::Timer1_Timer); };
     Timer2.Timer_ = [this] { OnTick(&Form1::Timer2_Timer); };
@@ -98,6 +100,7 @@ bool Form1::InEdgeStrip(const platform::POINT& p) {
 
 void Form1::LoadDictionary(const std::u16string& name) {
     List1.Clear();
+    listed_ = name;
     auto entries = dictionary::ReadDictionary(folder_, NameBytes(name));
     if (!entries) {
         MsgBox(dictionary::NameForDisplay(entries.error().message), vbOKOnly | vbExclamation,
@@ -107,8 +110,8 @@ void Form1::LoadDictionary(const std::u16string& name) {
     List1.AddItems(std::move(entries).value());
 }
 
-dictionary::Status Form1::AppendToDictionary(const std::u16string& text) {
-    return dictionary::AppendEntry(folder_, NameBytes(Combo1.Text()), text);
+dictionary::Status Form1::AppendToDictionary(const std::vector<std::u16string>& lines) {
+    return dictionary::AppendEntries(folder_, NameBytes(Combo1.Text()), lines);
 }
 
 // A name the chooser lists stands for that file's bytes; a typed name makes a UTF-8 one.

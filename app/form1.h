@@ -12,7 +12,10 @@ namespace app {
 
 using runtime::vbCritical;
 using runtime::vbExclamation;
+using runtime::vbKeyReturn;
 using runtime::vbLeftButton;
+using runtime::vbOK;
+using runtime::vbOKCancel;
 using runtime::vbOKOnly;
 using runtime::vbQuestion;
 using runtime::vbRightButton;
@@ -29,6 +32,8 @@ class Form1 {
     void List1_MouseUp(int Button, int Shift, float X, float Y);
     void List1_OLEDragDrop(const runtime::DataObject& Data);
     void Combo1_Click();
+    void Combo1_KeyPress(int KeyAscii);
+    void Combo1_DropDown();
     void Form_MouseMove(int Button, int Shift, float X, float Y);
 
     // The form and its controls.
@@ -59,11 +64,12 @@ class Form1 {
     void PlaceList1();
     void FollowScreen();
     void FillCombo1();
+    bool RefillCombo1();
     void PauseOrResume();
     void ExitCommand();
 
     void LoadDictionary(const std::u16string& name);
-    dictionary::Status AppendToDictionary(const std::u16string& text);
+    dictionary::Status AppendToDictionary(const std::vector<std::u16string>& lines);
     std::string NameBytes(const std::u16string& name) const;
     void AddTrayIcon(const std::u16string& tip, const runtime::PictureBox& holder);
     void RemoveTrayIcon();
@@ -79,6 +85,7 @@ class Form1 {
     platform::Desktop& desktop_;
     std::string folder_;
     std::vector<std::string> comboNames_; // each of Combo1's items as its file name's bytes
+    std::u16string listed_;               // the dictionary whose entries List1 shows
     bool unloaded_ = false;
     bool exiting_ = false;
     int modal_ = 0; // message boxes open

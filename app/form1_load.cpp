@@ -76,6 +76,7 @@ Form1::LoadEnd Form1::LoadSteps() {
         return LoadEnd::Failed;
     }
     List1.AddItems(std::move(entries).value());
+    listed_ = DicName;
 
     Me.Hide();
     d.SetForegroundWindow(lngWindowHandleForeground);
@@ -136,6 +137,31 @@ void Form1::FillCombo1() {
     // From the last to the first, so that the first dictionary's name stands; loads nothing.
     for (auto it = names.rbegin(); it != names.rend(); ++it)
         Combo1.SetText(dictionary::NameForDisplay(*it));
+}
+
+// The chooser lists the folder as it is now, so that files added while the program runs can be
+// chosen; its text stays, and the item of that name becomes the current one, so that an arrow
+// key goes on from it. Whether the text names a listed dictionary; a folder that cannot be
+// listed leaves the chooser as it was.
+bool Form1::RefillCombo1() {
+    auto files = dictionary::ListFolder(folder_);
+    if (!files)
+        return false;
+    File1 = std::move(files).value();
+    std::u16string text = Combo1.Text();
+    Combo1.Clear();
+    comboNames_.clear();
+    int current = -1;
+    for (const std::string& name : dictionary::DictionaryNames(File1)) {
+        std::u16string shown = dictionary::NameForDisplay(name);
+        if (current < 0 && shown == text)
+            current = Combo1.ListCount();
+        Combo1.AddItem(shown);
+        comboNames_.push_back(name);
+    }
+    Combo1.SetListIndex(current);
+    Combo1.SetText(text);
+    return current >= 0;
 }
 
 void Form1::StartupFailure() {

@@ -18,7 +18,10 @@ namespace runtime {
 using HWND = std::int32_t;
 using HICON = tray::HICON;
 
-inline constexpr int vbOKOnly = 0, vbCritical = 16, vbQuestion = 32, vbExclamation = 48;
+inline constexpr int vbOKOnly = 0, vbOKCancel = 1;
+inline constexpr int vbCritical = 16, vbQuestion = 32, vbExclamation = 48;
+inline constexpr int vbOK = 1, vbCancel = 2; // what a box answers
+inline constexpr int vbKeyReturn = 13;
 inline constexpr int vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4;
 inline constexpr int vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4;
 
@@ -59,8 +62,9 @@ class Form {
     MouseEvent MouseMove; // also the notification icon's callback, the message number as X
 };
 
-// Entries in the order added, one selected at a time; drags its pressed entry out as text by
-// itself, and raises OLEDragDrop for each text dropped on it.
+// Entries in the order added, one selected at a time; a press on no entry leaves none selected.
+// Drags its pressed entry out as text by itself, and raises OLEDragDrop for each text dropped
+// on it.
 class ListBox {
   public:
     virtual ~ListBox() = default;
@@ -79,6 +83,8 @@ class ListBox {
 
 // A drop-down combo box with an edit field. Click is raised when the user chooses an item
 // with the mouse or the arrow keys; typing, and setting Text or ListIndex, raise nothing.
+// KeyPress is raised for Enter in the field (vbKeyReturn), which the box itself ignores;
+// DropDown just before its list opens, so that the list may be filled afresh.
 class ComboBox {
   public:
     virtual ~ComboBox() = default;
@@ -94,6 +100,8 @@ class ComboBox {
     virtual void Move(int left, int top, int width) = 0;
     virtual void ZOrder() = 0; // to the front of its siblings
     std::function<void()> Click;
+    std::function<void(int KeyAscii)> KeyPress;
+    std::function<void()> DropDown;
 };
 
 // A hidden picture box holding an icon, as the notification area takes it.
@@ -114,7 +122,8 @@ class FormRuntime {
     virtual const PictureBox& Picture1() = 0; // the running icon
     virtual const PictureBox& Picture2() = 0; // the paused icon
 
-    // Modal; the result is the button pressed.
+    // Modal; the result is the button pressed: vbOK, or vbCancel for Cancel, Escape and closing
+    // a box that has Cancel.
     virtual int MsgBox(const std::u16string& prompt, int buttons, const std::u16string& title) = 0;
     virtual std::string AppPath() = 0;
     virtual platform::InstanceCheck PrevInstance() = 0;

@@ -76,6 +76,12 @@ void FakeListBox::Move(int left, int top, int width, int height) {
     place = {left, top, width, height};
 }
 
+void FakeListBox::Click(int i, int button) {
+    SetListIndex(i);
+    if (MouseUp)
+        MouseUp(button, 0, 3, 3);
+}
+
 void FakeComboBox::SetListIndex(int i) {
     index = i >= 0 && i < ListCount() ? i : -1;
     if (index >= 0)
@@ -105,6 +111,18 @@ void FakeComboBox::Choose(int i) {
     SetListIndex(i);
     if (Click)
         Click();
+}
+
+void FakeComboBox::Open() {
+    if (log)
+        log->push_back("Combo1.DropDown");
+    if (DropDown)
+        DropDown();
+}
+
+void FakeComboBox::PressEnter() {
+    if (KeyPress)
+        KeyPress(vbKeyReturn);
 }
 
 FakeRuntime::FakeRuntime() {

@@ -63,6 +63,8 @@ class FakeListBox : public ListBox {
     std::u16string List(int i) const override;
     void Clear() override;
     void Move(int left, int top, int width, int height) override;
+    // The user presses and releases a button on entry i (-1: on no entry), as the list sees it.
+    void Click(int i, int button);
 
     std::vector<std::u16string> items;
     int index = -1;
@@ -86,6 +88,9 @@ class FakeComboBox : public ComboBox {
     void ZOrder() override;
     // The user chooses item i in the list: its text stands in the field, then Click.
     void Choose(int i);
+    // The user opens the list (DropDown), or presses Enter in the field (KeyPress).
+    void Open();
+    void PressEnter();
 
     std::vector<std::u16string> items;
     std::u16string text;

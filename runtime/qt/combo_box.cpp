@@ -72,6 +72,12 @@ void ComboBox::Move(int left, int top, int width) {
     setGeometry(left, top, width, sizeHint().height());
 }
 
+void ComboBox::showPopup() {
+    if (DropDown)
+        DropDown();
+    QComboBox::showPopup();
+}
+
 void ComboBox::showEvent(QShowEvent* e) {
     makeField();
     QComboBox::showEvent(e);

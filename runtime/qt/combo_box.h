@@ -7,7 +7,8 @@
 namespace runtime::qt {
 
 // The chooser: an editable QComboBox with a white field that adds nothing it is given by
-// typing; choosing an item with the mouse or the arrow keys raises Click. Its field is made
+// typing; choosing an item with the mouse or the arrow keys raises Click, opening its list
+// DropDown first, Enter in the field KeyPress (the palette's filter hands it on). Its field is made
 // when the palette is first shown (or an item is chosen): laying out the dictionaries' names
 // in it loads the Japanese font, which a palette that waits hidden does not need.
 class ComboBox : public QComboBox, public runtime::ComboBox {
@@ -26,6 +27,7 @@ class ComboBox : public QComboBox, public runtime::ComboBox {
     int Height() const override;
     void Move(int left, int top, int width) override;
     void ZOrder() override { raise(); }
+    void showPopup() override;
 
   protected:
     void showEvent(QShowEvent* e) override;

@@ -56,11 +56,15 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
         if (QWindow* w = windowHandle(); w && !w->isActive())
             w->requestActivate();
     }
-    // Enter in the chooser's field neither adds the text to the list nor chooses an item.
+    // Enter in the chooser's field neither adds the text to the list nor chooses an item by
+    // itself: the form decides.
     if (field && watched == field && event->type() == QEvent::KeyPress) {
         int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (Combo1->KeyPress)
+                Combo1->KeyPress(vbKeyReturn);
             return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -3,6 +3,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace runtime::qt {
@@ -38,8 +39,18 @@ int shiftCode(Qt::KeyboardModifiers m) {
 
 } // namespace
 
-ListBox::ListBox(QWidget* parent) : QListView(parent), model_(this) {
+ListBox::ListBox(QWidget* parent)
+    : QListView(parent), model_(this), leftBar_(new QScrollBar(Qt::Vertical, this)) {
     setModel(&model_);
+    // The view's own bar keeps the range, the steps and the place (the wheel and the keys move
+    // it); the bar on the left shows it and moves it.
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    leftBar_->hide();
+    QScrollBar* own = verticalScrollBar();
+    connect(own, &QScrollBar::rangeChanged, this, [this] { followScrollBar(); });
+    connect(own, &QScrollBar::valueChanged, leftBar_, &QScrollBar::setValue);
+    connect(leftBar_, &QScrollBar::valueChanged, own, &QScrollBar::setValue);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true); // keeps a dictionary of a million entries quick to show
     setDragEnabled(true);
@@ -70,8 +81,38 @@ void ListBox::Move(int left, int top, int width, int height) {
     setGeometry(left, top, width, height);
 }
 
+void ListBox::followScrollBar() {
+    const QScrollBar* own = verticalScrollBar();
+    leftBar_->setRange(own->minimum(), own->maximum());
+    leftBar_->setSingleStep(own->singleStep());
+    leftBar_->setPageStep(own->pageStep());
+    leftBar_->setValue(own->value());
+    bool needed = own->maximum() > own->minimum();
+    int width = needed ? leftBar_->sizeHint().width() : 0;
+    leftBar_->setGeometry(0, 0, width, height());
+    leftBar_->setVisible(needed);
+    // Only a change: setting the margins lays the view out again.
+    if (viewportMargins().left() != width)
+        setViewportMargins(width, 0, 0, 0);
+}
+
+void ListBox::updateGeometries() {
+    QListView::updateGeometries();
+    followScrollBar();
+}
+
+void ListBox::resizeEvent(QResizeEvent* e) {
+    QListView::resizeEvent(e);
+    followScrollBar();
+}
+
 void ListBox::mousePressEvent(QMouseEvent* e) {
     dragged_ = false;
+    // A press on no entry leaves none selected, so that its release pastes nothing.
+    if (!indexAt(e->position().toPoint()).isValid()) {
+        selectionModel()->clearSelection();
+        selectionModel()->clearCurrentIndex();
+    }
     QListView::mousePressEvent(e);
 }
 

@@ -5,11 +5,14 @@
 
 #include <QListView>
 
+class QScrollBar;
+
 namespace runtime::qt {
 
 // The entry list: a view over the entries in the order added, one selected at a time; it drags
 // its pressed entry out as text by itself and hands every text dropped on it to the form,
-// moving nothing itself.
+// moving nothing itself. Its rows reach its right edge, which is the screen's, where a pointer
+// pushed against the edge stops: no frame, and the scroll bar on the left.
 class ListBox : public QListView, public runtime::ListBox {
   public:
     explicit ListBox(QWidget* parent);
@@ -31,7 +34,11 @@ class ListBox : public QListView, public runtime::ListBox {
     static void AcceptText(QDragMoveEvent* e);
     void TakeDrop(QDropEvent* e);
 
+    QScrollBar* LeftScrollBar() const { return leftBar_; }
+
   protected:
+    void updateGeometries() override;
+    void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void startDrag(Qt::DropActions supportedActions) override;
@@ -40,7 +47,10 @@ class ListBox : public QListView, public runtime::ListBox {
     void dropEvent(QDropEvent* e) override;
 
   private:
+    void followScrollBar();
+
     EntryModel model_;
+    QScrollBar* leftBar_;
     bool dragged_ = false; // since the last press
     bool dragging_ = false;
 };

@@ -1,5 +1,6 @@
 #include "runtime/qt/message_box.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -7,11 +8,13 @@
 
 namespace runtime::qt {
 
-MessageBox::MessageBox(Icon icon, const QString& title, const QString& text, QRect palette,
-                       bool paletteShown)
-    : QMessageBox(icon, title, text, QMessageBox::Ok), palette_(palette),
-      paletteShown_(paletteShown) {
+MessageBox::MessageBox(Icon icon, const QString& title, const QString& text,
+                       StandardButtons buttons, QRect palette, bool paletteShown)
+    : QMessageBox(icon, title, text, buttons), palette_(palette), paletteShown_(paletteShown) {
     setWindowFlag(Qt::WindowStaysOnTopHint);
+    // As a Japanese system's own boxes name it.
+    if (QAbstractButton* cancel = button(QMessageBox::Cancel))
+        cancel->setText(QStringLiteral("キャンセル"));
 }
 
 void MessageBox::showEvent(QShowEvent* e) {

@@ -7,11 +7,11 @@ namespace runtime::qt {
 
 // A message box centred on the monitor where the palette stands, and never under the shown
 // palette: no window manager stacks a managed window above an unmanaged one, so a box it
-// covered would hide its OK button there.
+// covered would hide its OK button there. With Cancel, Escape and closing the box are Cancel.
 class MessageBox : public QMessageBox {
   public:
-    MessageBox(Icon icon, const QString& title, const QString& text, QRect palette,
-               bool paletteShown);
+    MessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons,
+               QRect palette, bool paletteShown);
 
   protected:
     void showEvent(QShowEvent* e) override;

@@ -51,9 +51,12 @@ int QtRuntime::MsgBox(const std::u16string& prompt, int buttons, const std::u16s
         icon = QMessageBox::Warning;
         break;
     }
+    bool withCancel = (buttons & 0x0F) == vbOKCancel;
     MessageBox box(icon, QString::fromStdU16String(title), QString::fromStdU16String(prompt),
+                   withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
                    window_->geometry(), window_->isVisible());
-    return box.exec();
+    // Without Cancel, Escape and closing the box are OK, as there is nothing else to answer.
+    return box.exec() == QMessageBox::Cancel ? vbCancel : vbOK;
 }
 
 std::string QtRuntime::AppPath() {

@@ -39,7 +39,7 @@ class FormTest : public testing::Test {
             boxes.push_back({p, b, t});
             if (onBox)
                 onBox();
-            return 1;
+            return answer;
         };
     }
 
@@ -108,6 +108,7 @@ class FormTest : public testing::Test {
     platform::InstanceCheck instance;
     std::vector<Box> boxes;
     std::function<void()> onBox;
+    int answer = runtime::vbOK; // what every box answers
     std::unique_ptr<app::Form1> form;
 };
 

@@ -50,6 +50,7 @@ class Transitions : public FormTest, public testing::WithParamInterface<Transiti
             form->Timer2_Timer();
             break;
         case Cause::LeftUp:
+            rt.list.SetListIndex(0); // on the entry
             form->List1_MouseUp(1, 0, 5, 5);
             break;
         case Cause::RightUp:

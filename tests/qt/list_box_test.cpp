@@ -20,7 +20,9 @@ TEST_F(QtFormTest, ARealMouseReleaseOnTheListIsTheClickEvent) {
     EXPECT_EQ(state(), "dismissed");
 }
 
-TEST_F(QtFormTest, ArrowKeysChooseButTypingAndEnterDoNot) {
+// Enter loads a typed name the folder holds, as choosing it would; it never adds the text to
+// the chooser's list.
+TEST_F(QtFormTest, ArrowKeysAndEnterOnADictionaryChooseButTypingDoesNot) {
     dic("a.dic", "a1\r\n");
     dic("b.dic", "b1\r\n");
     load();
@@ -30,11 +32,32 @@ TEST_F(QtFormTest, ArrowKeysChooseButTypingAndEnterDoNot) {
     EXPECT_EQ(form->List1.List(0), u"b1");
     combo().lineEdit()->clear();
     QTest::keyClicks(combo().lineEdit(), "a.dic");
+    EXPECT_EQ(form->List1.List(0), u"b1");
     QTest::keyClick(combo().lineEdit(), Qt::Key_Return);
     EXPECT_EQ(form->List1.ListCount(), 1);
-    EXPECT_EQ(form->List1.List(0), u"b1");
+    EXPECT_EQ(form->List1.List(0), u"a1");
+    EXPECT_EQ(combo().currentIndex(), 0);
+    combo().lineEdit()->clear();
+    QTest::keyClicks(combo().lineEdit(), "zz");
+    QTest::keyClick(combo().lineEdit(), Qt::Key_Enter);
+    EXPECT_EQ(form->List1.List(0), u"a1");
     EXPECT_EQ(combo().count(), 2);
-    EXPECT_EQ(combo().currentText(), "a.dic");
+    EXPECT_EQ(combo().currentText(), "zz");
+    EXPECT_TRUE(boxes.empty());
+}
+
+// The list opens on the folder as it is then, with the typed text kept.
+TEST_F(QtFormTest, TheChooserOpensOnTheFolderAsItIsNow) {
+    dic("a.dic", "a1\r\n");
+    load();
+    enter("shown");
+    dic("b.dic", "b1\r\n");
+    combo().lineEdit()->setText("typed");
+    combo().showPopup();
+    EXPECT_EQ(combo().count(), 2);
+    EXPECT_EQ(combo().itemText(1), "b.dic");
+    EXPECT_EQ(combo().currentText(), "typed");
+    combo().hidePopup();
 }
 
 // The chooser's field is made when the palette is first shown, with the text start-up left.
