@@ -3,7 +3,9 @@
 #include "dictionary/cp932.h"
 #include "dictionary/entries.h"
 #include "dictionary/result.h"
+#include "dictionary/store.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,26 @@ namespace dictionary::detail {
 inline std::string quoted(std::string_view name) {
     return "「" + std::string(name) + "」";
 }
+
+inline constexpr std::uint64_t kMaxFileBytes = kMaxDictionaryBytes;
+
+// The refusal of a file over the size bound, for reading and for an append that would make one.
+Error TooLarge(std::string_view name);
+Status CheckSize(std::string_view name, std::uint64_t size);
+
+// Another program kept changing the file while the append was being written.
+Error Changing(std::string_view name);
+
+// The bytes an append adds to a file that holds these bytes (none when it does not exist).
+using Addition = std::function<Result<std::string>(std::string_view bytes)>;
+
+// Each system's: the file's bytes as an append finds them (empty when there is no file yet),
+// refusing what no append may write: no file, a symbolic link, over the size bound.
+Result<std::string> ReadForAppend(const std::string& folder, std::string_view name);
+
+// Each system's: the file's bytes and the addition in a new file beside it, renamed over it
+// once on disk; tried afresh when another program changed the file meanwhile.
+Status AppendWith(const std::string& folder, std::string_view name, const Addition& addition);
 
 // One entry per line: CR or CR LF ends a line, a lone LF stays in the entry.
 Entries EntriesFromBytes(std::string_view bytes);

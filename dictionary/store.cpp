@@ -99,6 +99,21 @@ Result<std::string> EncodeLinesForAppend(std::string_view name,
     return block;
 }
 
+Error TooLarge(std::string_view name) {
+    return Error{"辞書" + quoted(name) + "は大きすぎるので読みません (" +
+                 std::to_string(kMaxFileBytes >> 20) + " MB まで)"};
+}
+
+Status CheckSize(std::string_view name, std::uint64_t size) {
+    if (size > kMaxFileBytes)
+        return TooLarge(name);
+    return Ok{};
+}
+
+Error Changing(std::string_view name) {
+    return Error{"辞書" + quoted(name) + "は書き込みの間にほかのプログラムに変えられ続けました"};
+}
+
 bool LastLineOpen(std::string_view tail) {
     if (tail.empty())
         return false;
@@ -119,11 +134,51 @@ std::string LineToAppend(bool lastLineOpen, std::string_view encoded) {
 
 } // namespace detail
 
-Status CheckAppend(const std::string&, std::string_view name, std::u16string_view text) {
+namespace {
+
+// The addition for block (lines joined by line ends), behind a line end of its own when the
+// file's last line is open; refused when the file would grow past the size bound.
+detail::Addition additionOf(std::string_view name, std::string block) {
+    return [name, block = std::move(block)](std::string_view bytes) -> Result<std::string> {
+        std::string line = detail::LineToAppend(detail::LastLineOpen(bytes.substr(
+                                                    bytes.size() - std::min<size_t>(bytes.size(), 2))),
+                                                block);
+        if (bytes.size() + line.size() > detail::kMaxFileBytes)
+            return Error{"辞書" + quoted(name) + "はこれ以上大きくできません (" +
+                         std::to_string(detail::kMaxFileBytes >> 20) + " MB まで)"};
+        return line;
+    };
+}
+
+} // namespace
+
+Status CheckAppend(const std::string& folder, std::string_view name, std::u16string_view text) {
+    if (Status s = CheckName(name); !s)
+        return s.error();
+    Result<std::string> bytes = detail::ReadForAppend(folder, name);
+    if (!bytes)
+        return bytes.error();
     Result<std::string> encoded = detail::EncodeForAppend(name, text);
     if (!encoded)
         return encoded.error();
     return Ok{};
+}
+
+Status AppendEntry(const std::string& folder, std::string_view name, std::u16string_view text) {
+    Result<std::string> encoded = detail::EncodeForAppend(name, text);
+    if (!encoded)
+        return encoded.error();
+    return detail::AppendWith(folder, name, additionOf(name, std::move(encoded).value()));
+}
+
+Status AppendEntries(const std::string& folder, std::string_view name,
+                     const std::vector<std::u16string>& lines) {
+    Result<std::string> block = detail::EncodeLinesForAppend(name, lines);
+    if (!block)
+        return block.error();
+    if (lines.empty())
+        return Ok{};
+    return detail::AppendWith(folder, name, additionOf(name, std::move(block).value()));
 }
 
 std::string FolderPath(std::string_view programDir) {

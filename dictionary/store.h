@@ -3,6 +3,7 @@
 #include "dictionary/entries.h"
 #include "dictionary/result.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,10 @@ namespace dictionary {
 
 inline constexpr std::string_view kFolderName = "顔文字辞書";
 inline constexpr std::string_view kSuffix = ".dic";
+
+// No dictionary larger is read or made: a million entries are about 23 MB, and a file far over
+// that (a sparse one of gigabytes) would only stall the start and exhaust the memory.
+inline constexpr std::uint64_t kMaxDictionaryBytes = 64u << 20;
 
 // The folder that holds the program, joined with the folder name; always ends in a separator.
 std::string FolderPath(std::string_view programDir);
@@ -32,8 +37,9 @@ Status CheckName(std::string_view name);
 // One entry per line: CR or CR LF ends a line, a lone LF stays in the entry.
 Result<Entries> ReadDictionary(const std::string& folder, std::string_view name);
 
-// Appends text and CR LF in one write, on disk before it returns; refused text or names
-// leave every file as it was.
+// Appends text and CR LF, all or nothing: the new contents are written beside the file and
+// renamed over it once on disk, so a failure, a full disk or a kill leaves the old file whole.
+// Refused text or names leave every file as it was.
 Status AppendEntry(const std::string& folder, std::string_view name, std::u16string_view text);
 
 // Whether an append of text to the dictionary would be refused for its name or for a character

@@ -1,15 +1,16 @@
 #include "dictionary/store.h"
 
-#include "dictionary/cp932.h"
 #include "dictionary/detail.h"
 #include "dictionary/posix/sys.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,26 +22,14 @@ using detail::quoted;
 using detail::sysError;
 using detail::writeAll;
 
-// True when the file has bytes and they do not end in CR (alone or followed by LF).
-Result<bool> lastLineOpen(int fd, off_t size) {
-    if (size == 0)
-        return false;
-    char tail[2] = {0, 0};
-    off_t from = size >= 2 ? size - 2 : 0;
-    size_t want = static_cast<size_t>(size - from);
-    if (::pread(fd, tail, want, from) != static_cast<ssize_t>(want))
-        return Error{"辞書ファイルの末尾を読めませんでした"};
-    return detail::LastLineOpen(std::string_view(tail, want));
+constexpr int kAttempts = 3;
+
+Error notAFile(std::string_view name) {
+    return Error{"辞書" + quoted(name) + "はファイルではありません"};
 }
 
-// Leaves no half-written line behind; if even that fails there is nothing more to try.
-void rollBack(int fd, off_t size) {
-    if (::ftruncate(fd, size) != 0)
-        return;
-}
-
-// The file's bytes whole, in buffer; a file that grows while it is read is read to its new end.
-// 0, or the errno of the failed read.
+// The file's bytes whole, in buffer; a file that grows while it is read is read to its new end,
+// but never past the size bound. 0, or the errno of the failed read; EFBIG past the bound.
 int readAll(int fd, size_t expected, std::unique_ptr<char[]>& buffer, size_t& got) {
     size_t size = expected;
     got = 0;
@@ -48,6 +37,8 @@ int readAll(int fd, size_t expected, std::unique_ptr<char[]>& buffer, size_t& go
     buffer.reset(new char[size]);
     for (;;) {
         if (got == size) {
+            if (size > detail::kMaxFileBytes)
+                return EFBIG;
             size_t larger = size + 65536;
             std::unique_ptr<char[]> more(new char[larger]);
             std::copy_n(buffer.get(), got, more.get());
@@ -60,9 +51,165 @@ int readAll(int fd, size_t expected, std::unique_ptr<char[]>& buffer, size_t& go
         if (n < 0)
             return errno;
         if (n == 0)
-            return 0;
+            return got > detail::kMaxFileBytes ? EFBIG : 0;
         got += static_cast<size_t>(n);
     }
+}
+
+// A FIFO or a terminal would block or take the process over in open() itself; whatever it is,
+// the fstat after it says whether it is a file.
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// Reads an opened dictionary whole: refuses what is no regular file, or over the bound.
+Result<std::string> readOpened(int fd, std::string_view name, struct stat& st) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return notAFile(name);
+    if (Status s = detail::CheckSize(name, static_cast<std::uint64_t>(st.st_size)); !s)
+        return s.error();
+    std::unique_ptr<char[]> buffer;
+    size_t got = 0;
+    if (int err = readAll(fd, static_cast<size_t>(st.st_size), buffer, got)) {
+        if (err == EFBIG)
+            return detail::TooLarge(name);
+        return sysError("辞書" + quoted(name) + "を読めませんでした", err);
+    }
+    return std::string(buffer.get(), got);
+}
+
+struct Found {
+    bool exists = false;
+    struct stat st {};
+    std::string bytes;
+};
+
+// The file as an append finds it, opened for writing as the old way of appending did, so that a
+// file the user may not write is refused although the folder would take its replacement. A
+// symbolic link is never written through nor replaced: in a folder others can reach it could
+// lead anywhere, and replacing it would cut the user's own link.
+Result<Found> findForAppend(const std::string& folder, std::string_view name) {
+    std::string path = folder + std::string(name);
+    Found f;
+    Fd fd(::open(path.c_str(),
+                 O_RDWR | O_APPEND | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT)
+            return f;
+        if (errno == ELOOP)
+            return Error{"辞書" + quoted(name) + "はシンボリックリンクなので書き込みません"};
+        return sysError("辞書" + quoted(name) + "に書き込めませんでした", errno);
+    }
+    Result<std::string> bytes = readOpened(fd.get(), name, f.st);
+    if (!bytes)
+        return bytes.error();
+    f.exists = true;
+    f.bytes = std::move(bytes).value();
+    return f;
+}
+
+// While it lives, a write past RLIMIT_FSIZE fails with EFBIG instead of ending the program.
+class IgnoreSigxfsz {
+  public:
+    IgnoreSigxfsz() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        saved_ = ::sigaction(SIGXFSZ, &ignore, &old_) == 0;
+    }
+    ~IgnoreSigxfsz() {
+        if (saved_)
+            ::sigaction(SIGXFSZ, &old_, nullptr);
+    }
+    IgnoreSigxfsz(const IgnoreSigxfsz&) = delete;
+    IgnoreSigxfsz& operator=(const IgnoreSigxfsz&) = delete;
+
+  private:
+    struct sigaction old_ {};
+    bool saved_ = false;
+};
+
+// A new file beside the dictionary, under a hidden name that is no dictionary's; made with the
+// user's umask, as a first append would make the dictionary itself.
+Result<std::string> makeTemp(const std::string& folder, std::string_view name, Fd& fd) {
+    std::random_device random;
+    for (int i = 0; i < 100; ++i) {
+        std::string temp = folder + ".mokorie-" + std::to_string(::getpid()) + "-" +
+                           std::to_string(random()) + ".tmp";
+        int made = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (made >= 0) {
+            fd = Fd(made);
+            return temp;
+        }
+        if (errno != EEXIST)
+            return sysError("辞書" + quoted(name) + "に書き込めませんでした", errno);
+    }
+    return sysError("辞書" + quoted(name) + "に書き込めませんでした", EEXIST);
+}
+
+// The file is still the one that was read: the same inode, size and time of change.
+bool unchanged(const std::string& path, const Found& was) {
+    struct stat now;
+    if (::lstat(path.c_str(), &now) != 0)
+        return !was.exists && errno == ENOENT;
+    return was.exists && now.st_dev == was.st.st_dev && now.st_ino == was.st.st_ino &&
+           now.st_size == was.st.st_size && now.st_mtim.tv_sec == was.st.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == was.st.st_mtim.tv_nsec;
+}
+
+enum class Outcome { Replaced, Changed };
+
+// The old bytes and the addition in a new file, on disk, renamed over the dictionary: a reader,
+// a crash or a kill sees the old file or the new one, never a part.
+Result<Outcome> replace(const std::string& folder, std::string_view name, const Found& was,
+                        std::string_view added) {
+    std::string path = folder + std::string(name);
+    Fd fd(-1);
+    Result<std::string> temp = makeTemp(folder, name, fd);
+    if (!temp)
+        return temp.error();
+    auto fail = [&](std::string what, int err) {
+        ::unlink(temp.value().c_str());
+        return sysError("辞書" + quoted(name) + what, err);
+    };
+    if (was.exists) {
+        // The owner may fail for a user who is not root: the file is theirs then anyway.
+        if (::fchown(fd.get(), was.st.st_uid, was.st.st_gid) != 0 && errno != EPERM)
+            return fail("に書き込めませんでした", errno);
+        if (::fchmod(fd.get(), was.st.st_mode & 07777) != 0)
+            return fail("に書き込めませんでした", errno);
+    }
+    {
+        IgnoreSigxfsz guard;
+        if (!writeAll(fd.get(), was.bytes) || !writeAll(fd.get(), added))
+            return fail("に書き込めませんでした", errno);
+    }
+    if (::fsync(fd.get()) != 0 || ::close(fd.release()) != 0)
+        return fail("を保存できませんでした", errno);
+    if (!unchanged(path, was)) {
+        ::unlink(temp.value().c_str());
+        return Outcome::Changed;
+    }
+    int moved = was.exists ? ::rename(temp.value().c_str(), path.c_str())
+                           : ::renameat2(AT_FDCWD, temp.value().c_str(), AT_FDCWD, path.c_str(),
+                                         RENAME_NOREPLACE);
+    // A file system that knows no RENAME_NOREPLACE: link() never replaces either.
+    if (moved != 0 && !was.exists && errno == EINVAL) {
+        moved = ::link(temp.value().c_str(), path.c_str());
+        if (moved == 0)
+            ::unlink(temp.value().c_str());
+    }
+    if (moved != 0) {
+        int err = errno;
+        ::unlink(temp.value().c_str());
+        if (!was.exists && err == EEXIST)
+            return Outcome::Changed;
+        return sysError("辞書" + quoted(name) + "に書き込めませんでした", err);
+    }
+    // The rename itself on disk. The file holds the entry already whatever this answers, so a
+    // failure here is no failure of the append.
+    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0)
+        static_cast<void>(::fsync(dir.get()));
+    return Outcome::Replaced;
 }
 
 } // namespace
@@ -90,66 +237,43 @@ Result<Entries> ReadDictionary(const std::string& folder, std::string_view name)
     if (Status s = CheckName(name); !s)
         return s.error();
     std::string path = folder + std::string(name);
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // A link the user made to a dictionary elsewhere is followed for reading.
+    Fd fd(::open(path.c_str(), kReadFlags));
     if (fd.get() < 0)
         return sysError("辞書" + quoted(name) + "を開けませんでした", errno);
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return Error{"辞書" + quoted(name) + "はファイルではありません"};
-    std::unique_ptr<char[]> buffer;
-    size_t got = 0;
-    if (int err = readAll(fd.get(), static_cast<size_t>(st.st_size), buffer, got))
-        return sysError("辞書" + quoted(name) + "を読めませんでした", err);
-    return detail::EntriesFromBytes(std::string_view(buffer.get(), got));
+    Result<std::string> bytes = readOpened(fd.get(), name, st);
+    if (!bytes)
+        return bytes.error();
+    return detail::EntriesFromBytes(bytes.value());
 }
 
-namespace {
+namespace detail {
 
-// Writes block (lines joined by CR LF) as the file's last lines, in one write.
-Status appendBlock(const std::string& folder, std::string_view name, std::string_view block) {
-    std::string path = folder + std::string(name);
-    Fd fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
-    if (fd.get() < 0)
-        return sysError("辞書" + quoted(name) + "に書き込めませんでした", errno);
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return Error{"辞書" + quoted(name) + "はファイルではありません"};
-    Result<bool> open = lastLineOpen(fd.get(), st.st_size);
-    if (!open)
-        return open.error();
-    std::string line = detail::LineToAppend(open.value(), block);
-    if (!writeAll(fd.get(), line)) {
-        int err = errno;
-        rollBack(fd.get(), st.st_size);
-        return sysError("辞書" + quoted(name) + "に書き込めませんでした", err);
+Result<std::string> ReadForAppend(const std::string& folder, std::string_view name) {
+    Result<Found> found = findForAppend(folder, name);
+    if (!found)
+        return found.error();
+    return std::move(found).value().bytes;
+}
+
+Status AppendWith(const std::string& folder, std::string_view name, const Addition& addition) {
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        Result<Found> found = findForAppend(folder, name);
+        if (!found)
+            return found.error();
+        Result<std::string> added = addition(found.value().bytes);
+        if (!added)
+            return added.error();
+        Result<Outcome> done = replace(folder, name, found.value(), added.value());
+        if (!done)
+            return done.error();
+        if (done.value() == Outcome::Replaced)
+            return Ok{};
     }
-    if (::fsync(fd.get()) != 0) {
-        int err = errno;
-        rollBack(fd.get(), st.st_size);
-        return sysError("辞書" + quoted(name) + "を保存できませんでした", err);
-    }
-    if (::close(fd.release()) != 0)
-        return sysError("辞書" + quoted(name) + "を保存できませんでした", errno);
-    return Ok{};
+    return Changing(name);
 }
 
-} // namespace
-
-Status AppendEntry(const std::string& folder, std::string_view name, std::u16string_view text) {
-    Result<std::string> encoded = detail::EncodeForAppend(name, text);
-    if (!encoded)
-        return encoded.error();
-    return appendBlock(folder, name, encoded.value());
-}
-
-Status AppendEntries(const std::string& folder, std::string_view name,
-                     const std::vector<std::u16string>& lines) {
-    Result<std::string> block = detail::EncodeLinesForAppend(name, lines);
-    if (!block)
-        return block.error();
-    if (lines.empty())
-        return Ok{};
-    return appendBlock(folder, name, block.value());
-}
+} // namespace detail
 
 } // namespace dictionary

@@ -70,7 +70,8 @@ Status copyFile(const std::wstring& from, const std::wstring& to, const std::str
     LARGE_INTEGER size;
     std::string bytes;
     if (!::GetFileSizeEx(in.get(), &size) ||
-        !detail::readToEnd(in.get(), bytes, static_cast<std::size_t>(size.QuadPart)))
+        !detail::readToEnd(in.get(), bytes, static_cast<std::size_t>(size.QuadPart),
+                           static_cast<std::size_t>(detail::kMaxFileBytes)))
         return sysError("辞書" + quoted(name) + "を読めませんでした", ::GetLastError());
     Handle out(::CreateFileW(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -41,27 +41,113 @@ Error openError(const std::wstring& path, std::string what, std::string_view nam
     return sysError(std::move(what), err);
 }
 
-// True when the file has bytes and they do not end in CR (alone or followed by LF).
-Result<bool> lastLineOpen(HANDLE h, std::int64_t size) {
-    if (size == 0)
-        return false;
-    std::int64_t from = size >= 2 ? size - 2 : 0;
-    LARGE_INTEGER at;
-    at.QuadPart = from;
-    char tail[2] = {0, 0};
-    DWORD want = static_cast<DWORD>(size - from), got = 0;
-    if (!::SetFilePointerEx(h, at, nullptr, FILE_BEGIN) ||
-        !::ReadFile(h, tail, want, &got, nullptr) || got != want)
-        return Error{"辞書ファイルの末尾を読めませんでした"};
-    return detail::LastLineOpen(std::string_view(tail, want));
+constexpr int kAttempts = 3;
+
+// Reads an opened dictionary whole: refuses what is no disk file, or over the bound.
+Result<std::string> readOpened(HANDLE h, std::string_view name) {
+    LARGE_INTEGER size;
+    if (!isDiskFile(h) || !::GetFileSizeEx(h, &size))
+        return notAFile(name);
+    if (Status s = detail::CheckSize(name, static_cast<std::uint64_t>(size.QuadPart)); !s)
+        return s.error();
+    std::string bytes;
+    if (!detail::readToEnd(h, bytes, static_cast<std::size_t>(size.QuadPart),
+                           static_cast<std::size_t>(detail::kMaxFileBytes)))
+        return sysError("辞書" + quoted(name) + "を読めませんでした", ::GetLastError());
+    if (bytes.size() > detail::kMaxFileBytes)
+        return detail::TooLarge(name);
+    return bytes;
 }
 
-// Leaves no half-written line behind; if even that fails there is nothing more to try.
-void rollBack(HANDLE h, std::int64_t size) {
-    LARGE_INTEGER at;
-    at.QuadPart = size;
-    if (::SetFilePointerEx(h, at, nullptr, FILE_BEGIN))
-        ::SetEndOfFile(h);
+struct Found {
+    bool exists = false;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    std::string bytes;
+};
+
+bool sameFile(const WIN32_FILE_ATTRIBUTE_DATA& a, const WIN32_FILE_ATTRIBUTE_DATA& b) {
+    return a.nFileSizeHigh == b.nFileSizeHigh && a.nFileSizeLow == b.nFileSizeLow &&
+           ::CompareFileTime(&a.ftLastWriteTime, &b.ftLastWriteTime) == 0 &&
+           ::CompareFileTime(&a.ftCreationTime, &b.ftCreationTime) == 0;
+}
+
+// The file as an append finds it. A link (any reparse point) is never written through nor
+// replaced. Another program that writes the file, or holds it without sharing, refuses the
+// append: DELETE access is what the replacing rename needs.
+Result<Found> findForAppend(const std::wstring& path, std::string_view name) {
+    Found f;
+    Handle h(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!h.valid()) {
+        DWORD err = ::GetLastError();
+        if (err == ERROR_FILE_NOT_FOUND)
+            return f;
+        return openError(path, "辞書" + quoted(name) + "に書き込めませんでした", name, err);
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (::GetFileInformationByHandle(h.get(), &info) &&
+        (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return Error{"辞書" + quoted(name) + "はシンボリックリンクなので書き込みません"};
+    Result<std::string> bytes = readOpened(h.get(), name);
+    if (!bytes)
+        return bytes.error();
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &f.data))
+        return sysError("辞書" + quoted(name) + "を開けませんでした", ::GetLastError());
+    f.exists = true;
+    f.bytes = std::move(bytes).value();
+    return f;
+}
+
+enum class Outcome { Replaced, Changed };
+
+// The old bytes and the addition in a new file, flushed, moved over the dictionary: a crash or a
+// kill leaves the old file or the new one, never a part.
+Result<Outcome> replace(const std::string& folder, const std::wstring& path,
+                        std::string_view name, const Found& was, std::string_view added) {
+    Result<std::wstring> dir = pathOf(folder, "");
+    if (!dir)
+        return dir.error();
+    std::wstring temp;
+    Handle h(INVALID_HANDLE_VALUE);
+    for (DWORD n = 0; n < 100 && !h.valid(); ++n) {
+        temp = dir.value() + L".mokorie-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+               std::to_wstring(::GetTickCount64()) + L"-" + std::to_wstring(n) + L".tmp";
+        h = Handle(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!h.valid() && ::GetLastError() != ERROR_FILE_EXISTS)
+            return sysError("辞書" + quoted(name) + "に書き込めませんでした", ::GetLastError());
+    }
+    if (!h.valid())
+        return sysError("辞書" + quoted(name) + "に書き込めませんでした", ERROR_FILE_EXISTS);
+    auto fail = [&](std::string what, DWORD err) {
+        h.close();
+        ::DeleteFileW(temp.c_str());
+        return sysError("辞書" + quoted(name) + what, err);
+    };
+    if (!detail::writeAll(h.get(), was.bytes) || !detail::writeAll(h.get(), added))
+        return fail("に書き込めませんでした", ::GetLastError());
+    if (!::FlushFileBuffers(h.get()))
+        return fail("を保存できませんでした", ::GetLastError());
+    if (!h.close()) {
+        DWORD err = ::GetLastError();
+        ::DeleteFileW(temp.c_str());
+        return sysError("辞書" + quoted(name) + "を保存できませんでした", err);
+    }
+    WIN32_FILE_ATTRIBUTE_DATA now;
+    bool present = ::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &now);
+    if (present != was.exists || (present && !sameFile(now, was.data))) {
+        ::DeleteFileW(temp.c_str());
+        return Outcome::Changed;
+    }
+    DWORD how = MOVEFILE_WRITE_THROUGH | (was.exists ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (!::MoveFileExW(temp.c_str(), path.c_str(), how)) {
+        DWORD err = ::GetLastError();
+        ::DeleteFileW(temp.c_str());
+        if (!was.exists && (err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS))
+            return Outcome::Changed;
+        return openError(path, "辞書" + quoted(name) + "に書き込めませんでした", name, err);
+    }
+    return Outcome::Replaced;
 }
 
 } // namespace
@@ -109,71 +195,45 @@ Result<Entries> ReadDictionary(const std::string& folder, std::string_view name)
     if (!h.valid())
         return openError(path.value(), "辞書" + quoted(name) + "を開けませんでした", name,
                          ::GetLastError());
-    LARGE_INTEGER size;
-    if (!isDiskFile(h.get()) || !::GetFileSizeEx(h.get(), &size))
-        return notAFile(name);
-    std::string bytes;
-    if (!detail::readToEnd(h.get(), bytes, static_cast<std::size_t>(size.QuadPart)))
-        return sysError("辞書" + quoted(name) + "を読めませんでした", ::GetLastError());
+    Result<std::string> bytes = readOpened(h.get(), name);
+    if (!bytes)
+        return bytes.error();
     h.close();
-    return detail::EntriesFromBytes(bytes);
+    return detail::EntriesFromBytes(bytes.value());
 }
 
-namespace {
+namespace detail {
 
-// Writes block (lines joined by CR LF) as the file's last lines, in one write.
-Status appendBlock(const std::string& folder, std::string_view name, std::string_view block) {
+Result<std::string> ReadForAppend(const std::string& folder, std::string_view name) {
     Result<std::wstring> path = pathOf(folder, name);
     if (!path)
         return path.error();
-    // Readers may share it, no other writer: the tail read and the write stand together.
-    Handle h(::CreateFileW(path.value().c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                           nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!h.valid())
-        return openError(path.value(), "辞書" + quoted(name) + "に書き込めませんでした", name,
-                         ::GetLastError());
-    LARGE_INTEGER size;
-    if (!isDiskFile(h.get()) || !::GetFileSizeEx(h.get(), &size))
-        return notAFile(name);
-    Result<bool> open = lastLineOpen(h.get(), size.QuadPart);
-    if (!open)
-        return open.error();
-    std::string line = detail::LineToAppend(open.value(), block);
-    LARGE_INTEGER end;
-    end.QuadPart = 0;
-    if (!::SetFilePointerEx(h.get(), end, nullptr, FILE_END) ||
-        !detail::writeAll(h.get(), line)) {
-        DWORD err = ::GetLastError();
-        rollBack(h.get(), size.QuadPart);
-        return sysError("辞書" + quoted(name) + "に書き込めませんでした", err);
+    Result<Found> found = findForAppend(path.value(), name);
+    if (!found)
+        return found.error();
+    return std::move(found).value().bytes;
+}
+
+Status AppendWith(const std::string& folder, std::string_view name, const Addition& addition) {
+    Result<std::wstring> path = pathOf(folder, name);
+    if (!path)
+        return path.error();
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        Result<Found> found = findForAppend(path.value(), name);
+        if (!found)
+            return found.error();
+        Result<std::string> added = addition(found.value().bytes);
+        if (!added)
+            return added.error();
+        Result<Outcome> done = replace(folder, path.value(), name, found.value(), added.value());
+        if (!done)
+            return done.error();
+        if (done.value() == Outcome::Replaced)
+            return Ok{};
     }
-    if (!::FlushFileBuffers(h.get())) {
-        DWORD err = ::GetLastError();
-        rollBack(h.get(), size.QuadPart);
-        return sysError("辞書" + quoted(name) + "を保存できませんでした", err);
-    }
-    if (!h.close())
-        return sysError("辞書" + quoted(name) + "を保存できませんでした", ::GetLastError());
-    return Ok{};
+    return Changing(name);
 }
 
-} // namespace
-
-Status AppendEntry(const std::string& folder, std::string_view name, std::u16string_view text) {
-    Result<std::string> encoded = detail::EncodeForAppend(name, text);
-    if (!encoded)
-        return encoded.error();
-    return appendBlock(folder, name, encoded.value());
-}
-
-Status AppendEntries(const std::string& folder, std::string_view name,
-                     const std::vector<std::u16string>& lines) {
-    Result<std::string> block = detail::EncodeLinesForAppend(name, lines);
-    if (!block)
-        return block.error();
-    if (lines.empty())
-        return Ok{};
-    return appendBlock(folder, name, block.value());
-}
+} // namespace detail
 
 } // namespace dictionary

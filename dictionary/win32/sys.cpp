@@ -62,10 +62,12 @@ bool writeAll(HANDLE h, std::string_view bytes) {
     return written == bytes.size();
 }
 
-bool readToEnd(HANDLE h, std::string& out, std::size_t sizeHint) {
+bool readToEnd(HANDLE h, std::string& out, std::size_t sizeHint, std::size_t limit) {
     std::size_t got = 0;
     out.resize(sizeHint + 1); // one byte more, so a file of the size hinted ends in one pass
     for (;;) {
+        if (got > limit)
+            break;
         if (got == out.size())
             out.resize(got + 65536);
         DWORD n = 0;

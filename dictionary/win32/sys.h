@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <windows.h>
 
 // What the dictionary files and folders share on Windows: paths between UTF-8 and the wide
@@ -15,6 +16,15 @@ namespace dictionary::detail {
 class Handle {
   public:
     explicit Handle(HANDLE h) : h_(h) {}
+    Handle(Handle&& other) noexcept : h_(std::exchange(other.h_, INVALID_HANDLE_VALUE)) {}
+    Handle& operator=(Handle&& other) noexcept {
+        if (this != &other) {
+            if (valid())
+                ::CloseHandle(h_);
+            h_ = std::exchange(other.h_, INVALID_HANDLE_VALUE);
+        }
+        return *this;
+    }
     ~Handle() {
         if (valid())
             ::CloseHandle(h_);
@@ -41,8 +51,9 @@ Error sysError(std::string what, DWORD err);
 Error notUtf8(std::string_view path);
 
 bool writeAll(HANDLE h, std::string_view bytes);
-// Everything from the file's current position to its end, in out.
-bool readToEnd(HANDLE h, std::string& out, std::size_t sizeHint);
+// Everything from the file's current position to its end, in out; stops once out holds more
+// than limit bytes.
+bool readToEnd(HANDLE h, std::string& out, std::size_t sizeHint, std::size_t limit);
 
 // The attributes of a path, or INVALID_FILE_ATTRIBUTES.
 DWORD attributesOf(const std::wstring& path);

@@ -328,6 +328,43 @@ TEST(Append, ReadOnlyFileOrFolderIsAnErrorAndChangesNothing) {
     EXPECT_FALSE(fs::exists(dir.path() / "locked" / "new.dic"));
 }
 
+TEST(Append, KeepsTheFilesModeAndNeverWritesThroughALink) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "folder");
+    WriteBytes(dir.path() / "folder" / "a.dic", "x\r\n");
+    fs::permissions(dir.path() / "folder" / "a.dic", fs::perms(0640));
+    std::string folder = testing_support::Utf8(dir.path() / "folder") + "/";
+    ASSERT_TRUE(dictionary::AppendEntry(folder, "a.dic", u"z").ok());
+    EXPECT_EQ(ReadBytes(dir.path() / "folder" / "a.dic"), "x\r\nz\r\n");
+    EXPECT_EQ(fs::status(dir.path() / "folder" / "a.dic").permissions(), fs::perms(0640));
+
+    // Someone's link to a private file elsewhere: neither it nor the link is written.
+    WriteBytes(dir.path() / "private.txt", "secret\r\n");
+    fs::create_symlink(dir.path() / "private.txt", dir.path() / "folder" / "0-link.dic");
+    auto st = dictionary::AppendEntries(folder, "0-link.dic", {u"z"});
+    ASSERT_FALSE(st.ok());
+    EXPECT_NE(st.error().message.find("シンボリックリンク"), std::string::npos) << st.error().message;
+    EXPECT_FALSE(dictionary::CheckAppend(folder, "0-link.dic", u"z").ok());
+    EXPECT_EQ(ReadBytes(dir.path() / "private.txt"), "secret\r\n");
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "folder" / "0-link.dic"));
+    // Read, it is the user's own link to a dictionary of theirs.
+    EXPECT_TRUE(dictionary::ReadDictionary(folder, "0-link.dic").ok());
+}
+
+// The folder would take a new file in its place: the file's own mode still decides.
+TEST(Append, ReadOnlyFileInAFolderTheUserWritesIsNotReplaced) {
+    TempDir dir;
+    WriteBytes(dir.path() / "ro.dic", "x\r\n");
+    fs::permissions(dir.path() / "ro.dic", fs::perms(0444));
+    fs::permissions(dir.path(), fs::perms(0777));
+    std::string folder = dir.str();
+    EXPECT_TRUE(testing_support::AsUnprivileged([&] {
+        return !dictionary::AppendEntry(folder, "ro.dic", u"z").ok() &&
+               !dictionary::CheckAppend(folder, "ro.dic", u"z").ok();
+    }));
+    EXPECT_EQ(ReadBytes(dir.path() / "ro.dic"), "x\r\n");
+}
+
 #endif
 
 TEST(ShippedDictionaries, EveryEntryIsWithinTheCodePageWithCrLfEnds) {
