@@ -8,6 +8,7 @@ include(cmake/win32/dictionary.cmake)
 include(cmake/shared.cmake)
 include(cmake/win32/ole.cmake)
 include(cmake/win32/program.cmake)
+include(cmake/win32/bench.cmake)
 if(BUILD_TESTING)
     enable_testing()
     # The unit and form tests, the Win32 runtime's own, and the end-to-end cases under wine.

@@ -12,18 +12,8 @@
 namespace platform::win32 {
 namespace {
 
-constexpr double kTwipsPerInch = 1440;
-
 ::HWND real(HWND h) {
     return FromSeam<::HWND>(h);
-}
-
-double twipsPerPixel(int caps) {
-    HDC screen = GetDC(nullptr);
-    int dpi = screen ? GetDeviceCaps(screen, caps) : 0;
-    if (screen)
-        ReleaseDC(nullptr, screen);
-    return kTwipsPerInch / (dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI);
 }
 
 } // namespace
@@ -63,15 +53,15 @@ BOOL Win32Desktop::SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, i
 }
 
 double Win32Desktop::TwipsPerPixelX() {
-    return twipsPerPixel(LOGPIXELSX);
+    return screen_.TwipsPerPixelX();
 }
 
 double Win32Desktop::TwipsPerPixelY() {
-    return twipsPerPixel(LOGPIXELSY);
+    return screen_.TwipsPerPixelY();
 }
 
 double Win32Desktop::ScreenWidthTwips() {
-    return ::GetSystemMetrics(SM_CXSCREEN) * TwipsPerPixelX();
+    return screen_.ScreenWidthTwips();
 }
 
 void Win32Desktop::SetClipboardText(const char16_t* text, std::size_t length) {

@@ -2,12 +2,15 @@
 
 #include "platform/desktop.h"
 #include "platform/win32/clipboard.h"
+#include "platform/win32/screen_measures.h"
 
 namespace platform::win32 {
 
 // The desktop operations as the real Windows functions, called as given.
 class Win32Desktop : public Desktop {
   public:
+    explicit Win32Desktop(ScreenQueries& screen = WindowsScreen()) : screen_(screen) {}
+
     HWND GetForegroundWindow() override;
     BOOL SetForegroundWindow(HWND hWnd) override;
     int GetSystemMetrics(int nIndex) override;
@@ -24,6 +27,7 @@ class Win32Desktop : public Desktop {
     void SetClipboardText(const char16_t* text, std::size_t length) override;
 
   private:
+    ScreenMeasures screen_;
     Clipboard clipboard_;
 };
 

@@ -1,6 +1,7 @@
 #include "runtime/win32/form_window.h"
 
 #include "platform/win32/handles.h"
+#include "platform/win32/screen_measures.h"
 #include "runtime/win32/mouse_state.h"
 #include "runtime/win32/ui_font.h"
 #include "runtime/win32/wide.h"
@@ -88,7 +89,9 @@ void FormWindow::Hide() {
     // Hiding the window a drag started from would end the drag; the next hide after it applies.
     if (list_ && list_->Dragging())
         return;
-    ShowWindow(hwnd_, SW_HIDE);
+    // Every tick away from the strip hides the palette: a hidden one asks nothing of the system.
+    if (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE)
+        ShowWindow(hwnd_, SW_HIDE);
     SetActivatable(false);
 }
 
@@ -184,6 +187,12 @@ LRESULT FormWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         // press takes the foreground.
         if (GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) & WS_EX_NOACTIVATE)
             reinterpret_cast<WINDOWPOS*>(lParam)->flags |= SWP_NOACTIVATE;
+        break;
+    case WM_DISPLAYCHANGE:
+    case WM_SETTINGCHANGE:
+    case WM_DPICHANGED:
+        // The strip's measures are read anew at the next tick.
+        platform::win32::NoteScreenChange();
         break;
     case WM_CLOSE:
         return 0; // the form ends only by unloading

@@ -164,8 +164,8 @@ int ListBox::ItemAt(int y) const {
 void ListBox::Press(LPARAM lParam) {
     pressAt_ = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     pressIndex_ = ItemAt(pressAt_.y);
-    if (pressIndex_ >= 0)
-        SetListIndex(pressIndex_);
+    // A press below the last entry leaves none selected.
+    SetListIndex(pressIndex_);
     pressed_ = true;
     dragged_ = false;
     SetCapture(hwnd_);

@@ -192,6 +192,11 @@ TEST_F(Win32ListBox, ReleasesRaiseMouseUpWithTheButtonAndSelectThePressedEntry) 
     SendMessageW(list.Handle(), WM_RBUTTONUP, 0, onOne);
     SendMessageW(list.Handle(), WM_MBUTTONUP, 0, onOne);
     EXPECT_EQ(buttons, (std::vector<int>{vbLeftButton, vbRightButton, vbMiddleButton}));
+    LPARAM belowTheLast = MAKELPARAM(10, 3 * row + row / 2);
+    SendMessageW(list.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, belowTheLast);
+    SendMessageW(list.Handle(), WM_LBUTTONUP, 0, belowTheLast);
+    EXPECT_EQ(list.ListIndex(), -1) << "a press on no entry leaves none selected";
+    EXPECT_EQ(list.Text(), u"");
     // The list takes the press itself: it keeps no capture and has not taken the focus.
     EXPECT_NE(GetCapture(), list.Handle());
     EXPECT_NE(GetFocus(), list.Handle());

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+#include <windows.h>
+
+// The ticks counted so far, written as 8 little-endian bytes at the start of a file every
+// 1,000 ticks, which the bench reads from outside between two moments.
+class TickCounter {
+  public:
+    explicit TickCounter(const wchar_t* path)
+        : file_(CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~TickCounter() {
+        if (file_ != INVALID_HANDLE_VALUE)
+            CloseHandle(file_);
+    }
+    void Tick() {
+        if (++ticks_ % 1000 != 0 || file_ == INVALID_HANDLE_VALUE)
+            return;
+        DWORD wrote = 0;
+        SetFilePointer(file_, 0, nullptr, FILE_BEGIN);
+        WriteFile(file_, &ticks_, sizeof ticks_, &wrote, nullptr);
+    }
+
+  private:
+    HANDLE file_;
+    std::uint64_t ticks_ = 0;
+};
