@@ -184,8 +184,9 @@ TEST_F(FormTest, FailedWritesAreReportedAndAddNothing) {
     auto refusedOnce = [this](const char* what) {
         ASSERT_GE(boxes.size(), 1u) << what;
         ASSERT_LE(boxes.size(), 2u) << what;
-        if (boxes.size() == 2)
+        if (boxes.size() == 2) {
             EXPECT_EQ(boxes[0].buttons, runtime::vbOKCancel | runtime::vbQuestion) << what;
+        }
         EXPECT_EQ(boxes.back().buttons, runtime::vbOKOnly | runtime::vbExclamation) << what;
         EXPECT_NE(boxes.back().prompt.find(u"何も追加していません"), std::u16string::npos);
     };
