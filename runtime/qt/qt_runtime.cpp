@@ -55,8 +55,10 @@ int QtRuntime::MsgBox(const std::u16string& prompt, int buttons, const std::u16s
     MessageBox box(icon, QString::fromStdU16String(title), QString::fromStdU16String(prompt),
                    withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
                    window_->geometry(), window_->isVisible());
-    // Without Cancel, Escape and closing the box are OK, as there is nothing else to answer.
-    return box.exec() == QMessageBox::Cancel ? vbCancel : vbOK;
+    // Only OK is consent: a box with Cancel that was not answered with OK (Escape, closing, a
+    // loop that would not run it) declines. Without Cancel there is nothing else to answer.
+    int pressed = box.exec();
+    return !withCancel || pressed == QMessageBox::Ok ? vbOK : vbCancel;
 }
 
 std::string QtRuntime::AppPath() {

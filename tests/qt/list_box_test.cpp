@@ -3,6 +3,7 @@
 #include <QDragEnterEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -168,6 +169,49 @@ TEST_F(QtFormTest, AHugeRowIsShownInPartAndPastedWhole) {
     std::unique_ptr<QMimeData> dragged(list().model()->mimeData({list().model()->index(1, 0)}));
     EXPECT_EQ(dragged->text().toStdU16String(), huge);
     EXPECT_EQ(list().model()->supportedDragActions(), Qt::CopyAction);
+}
+
+// The list's rows reach the palette's right edge, which is the screen's: a click in the last
+// pixel column, where a pointer pushed against the edge stops, pastes the row there. The scroll
+// bar stands on the left and moves the list as the wheel does.
+TEST_F(QtFormTest, TheLastPixelColumnPastesItsRow) {
+    std::string bytes;
+    for (int i = 0; i < 300; ++i)
+        bytes += "e" + std::to_string(i) + "\r\n";
+    dic("a.dic", bytes);
+    load();
+    enter("shown");
+    QScrollBar* bar = list().LeftScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(list().mapTo(&window(), bar->geometry().topLeft()).x(), 0);
+    bar->setValue(10);
+    EXPECT_EQ(list().verticalScrollBar()->value(), 10);
+    list().verticalScrollBar()->setValue(20);
+    EXPECT_EQ(bar->value(), 20);
+    QRect row = list().visualRect(list().model()->index(22, 0));
+    QPoint edge(window().width() - 1,
+                list().viewport()->mapTo(&window(), row.center()).y());
+    QWidget* under = window().childAt(edge);
+    ASSERT_EQ(under, list().viewport());
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&window(), edge));
+    EXPECT_EQ(desktop.clipboard, u"e22");
+    EXPECT_EQ(state(), "dismissed");
+}
+
+// A press below the last entry chooses none, whatever was chosen before: the release dismisses
+// and the clipboard stays.
+TEST_F(QtFormTest, AClickBelowTheEntriesLeavesTheClipboardAlone) {
+    dic("a.dic", "x\r\ny\r\n");
+    load();
+    desktop.clipboard = u"before";
+    enter("shown");
+    form->List1.SetListIndex(1);
+    QPoint below(list().viewport()->width() - 1, list().viewport()->height() - 5);
+    ASSERT_FALSE(list().indexAt(below).isValid());
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, below);
+    EXPECT_EQ(form->List1.ListIndex(), -1);
+    EXPECT_EQ(desktop.clipboard, u"before");
+    EXPECT_EQ(state(), "dismissed");
 }
 
 } // namespace

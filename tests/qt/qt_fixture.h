@@ -48,12 +48,13 @@ class QtFormTest : public testing::Test {
         options.shell = &tray;
         options.programDir = program.path().string();
         options.prevInstance = [] { return platform::InstanceCheck{}; };
-        options.msgBox = [this](const std::u16string& p, int b, const std::u16string& t) {
-            boxes.push_back({p, b, t});
-            if (onBox)
-                onBox();
-            return 1;
-        };
+        if (!realBoxes)
+            options.msgBox = [this](const std::u16string& p, int b, const std::u16string& t) {
+                boxes.push_back({p, b, t});
+                if (onBox)
+                    onBox();
+                return 1;
+            };
         rt = std::make_unique<runtime::qt::QtRuntime>(options);
         form = std::make_unique<app::Form1>(*rt, desktop);
         return *form;
@@ -102,6 +103,7 @@ class QtFormTest : public testing::Test {
     tray::NotificationArea shell{false};
     std::vector<Box> boxes;
     std::function<void()> onBox;
+    bool realBoxes = false; // the runtime's own boxes, on the offscreen screen
     // The form goes before the runtime it stands on.
     std::unique_ptr<runtime::qt::QtRuntime> rt;
     std::unique_ptr<app::Form1> form;
