@@ -39,26 +39,37 @@ Result<std::string> ReadForAppend(const std::string& folder, std::string_view na
 // once on disk; tried afresh when another program changed the file meanwhile.
 Status AppendWith(const std::string& folder, std::string_view name, const Addition& addition);
 
-// One entry per line: CR or CR LF ends a line, a lone LF stays in the entry.
+enum class Encoding { Cp932, Utf8 };
+
+// What an append keeps of a file: its encoding, its line end, whether its last line is open.
+struct Layout {
+    Encoding encoding = Encoding::Cp932;
+    std::size_t bom = 0;               // the byte order mark's bytes at the start
+    std::string_view lineEnd = "\r\n"; // the one every line the program writes ends with
+    bool lastLineOpen = false;
+};
+
+// UTF-8 when the bytes start with its byte order mark, or are well-formed UTF-8 holding a
+// character past ASCII; code page 932 otherwise (ASCII alone, an empty file, anything else).
+Layout LayoutOf(std::string_view bytes);
+
+// One entry per line, in the file's encoding: CR or CR LF ends a line, a lone LF stays in
+// the entry.
 Entries EntriesFromBytes(std::string_view bytes);
 
 // The message for a text that code page 932 cannot hold.
 Error RefusedText(const cp932::Encoded& enc);
 
-// What an append writes before it touches the file: a name that stays inside the folder, and
-// the text in code page 932; otherwise why it cannot be written.
-Result<std::string> EncodeForAppend(std::string_view name, std::u16string_view text);
-
-// The lines in code page 932, joined by CR LF with none after the last; or why one cannot be
-// written (its name, a character, a line end inside a line).
-Result<std::string> EncodeLinesForAppend(std::string_view name,
-                                         const std::vector<std::u16string>& lines);
+// The text in the encoding, or which character it cannot hold.
+Result<std::string> EncodeIn(Encoding encoding, std::u16string_view text);
 
 // True when the file's last bytes (up to two) do not end in CR, alone or followed by LF.
 bool LastLineOpen(std::string_view tail);
 
-// The bytes to write: the entry and CR LF, after a CR LF of its own when the file's last line
-// is open, or the new entry would join it and corrupt both.
-std::string LineToAppend(bool lastLineOpen, std::string_view encoded);
+// The bytes that add the lines to a file of these bytes: each in the file's encoding and with
+// its line end, after a line end of their own when its last line is open, or the first would
+// join that line and corrupt both.
+Result<std::string> LinesToAppend(std::string_view bytes,
+                                  const std::vector<std::u16string_view>& lines);
 
 } // namespace dictionary::detail

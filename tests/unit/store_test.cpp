@@ -367,6 +367,93 @@ TEST(Append, ReadOnlyFileInAFolderTheUserWritesIsNotReplaced) {
 
 #endif
 
+std::string utf8(const char8_t* s) {
+    return std::string(reinterpret_cast<const char*>(s));
+}
+
+struct EncodingCase {
+    const char* name;
+    std::string before; // absent file when "<none>"
+    std::vector<std::u16string> entries;
+    std::u16string text;
+    bool taken;
+    std::string after; // the whole file after the append, when taken
+};
+
+inline void PrintTo(const EncodingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Encodings : public testing::TestWithParam<EncodingCase> {};
+
+// A file is read in its encoding, an append writes that encoding, and the check before the
+// question answers as the append does.
+TEST_P(Encodings, ReadAndAppendedInTheFilesOwnEncoding) {
+    TempDir dir;
+    const EncodingCase& c = GetParam();
+    if (c.before != "<none>") {
+        WriteBytes(dir.path() / "a.dic", c.before);
+        auto read = dictionary::ReadDictionary(dir.str(), "a.dic");
+        ASSERT_TRUE(read.ok()) << read.error().message;
+        EXPECT_EQ(texts(read.value()), c.entries);
+    }
+    EXPECT_EQ(dictionary::CheckAppend(dir.str(), "a.dic", c.text).ok(), c.taken);
+    auto st = dictionary::AppendEntries(dir.str(), "a.dic", {c.text});
+    ASSERT_EQ(st.ok(), c.taken) << (st.ok() ? "" : st.error().message);
+    if (!c.taken) {
+        EXPECT_NE(st.error().message.find("で書けません"), std::string::npos) << st.error().message;
+        if (c.before == "<none>")
+            EXPECT_FALSE(fs::exists(dir.path() / "a.dic"));
+        else
+            EXPECT_EQ(ReadBytes(dir.path() / "a.dic"), c.before);
+        return;
+    }
+    EXPECT_EQ(ReadBytes(dir.path() / "a.dic"), c.after);
+    std::vector<std::u16string> more = c.entries;
+    more.push_back(c.text);
+    EXPECT_EQ(texts(dictionary::ReadDictionary(dir.str(), "a.dic").value()), more);
+}
+
+const std::string kBom = "\xEF\xBB\xBF";
+const std::u16string kBear = u"ʕ•ᴥ•ʔ"; // no code page 932 character among them
+const std::string kBearUtf8 = utf8(u8"ʕ•ᴥ•ʔ");
+const std::string kShobonCp932 = "(\x81\x4C\x81\x45\x83\xD6\x81\x45`)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Encodings,
+    testing::Values(
+        EncodingCase{"ByteOrderMark", kBom + "(^^)\r\n", entries({u"(^^)"}), kBear, true,
+                     kBom + "(^^)\r\n" + kBearUtf8 + "\r\n"},
+        EncodingCase{"ByteOrderMarkAlone", kBom, entries({}), u"ｶﾞ", true,
+                     kBom + utf8(u8"ｶﾞ") + "\r\n"},
+        EncodingCase{"ByteOrderMarkWithBadBytes", kBom + "a\xFF\r\n", entries({u"a\uFFFD"}), u"b",
+                     true, kBom + "a\xFF\r\nb\r\n"},
+        EncodingCase{"Utf8Kaomoji", utf8(u8"(´・ω・`)\r\n"), entries({u"(´・ω・`)"}), kBear, true,
+                     utf8(u8"(´・ω・`)\r\n") + kBearUtf8 + "\r\n"},
+        EncodingCase{"Utf8TakesWhatShiftJisHolds", utf8(u8"(´・ω・`)\r\n"), entries({u"(´・ω・`)"}),
+                     u"ｶﾞ～", true, utf8(u8"(´・ω・`)\r\nｶﾞ～\r\n")},
+        EncodingCase{"Cp932Kaomoji", kShobonCp932 + "\r\n", entries({u"(´・ω・`)"}), u"ｶﾞ", true,
+                     kShobonCp932 + "\r\n\xB6\xDE\r\n"},
+        EncodingCase{"Cp932RefusesWhatItCannotHold", kShobonCp932 + "\r\n",
+                     entries({u"(´・ω・`)"}), kBear, false, ""},
+        EncodingCase{"AsciiOnlyIsCp932", "(^_^)\r\n", entries({u"(^_^)"}), u"ｶﾞ", true,
+                     "(^_^)\r\n\xB6\xDE\r\n"},
+        EncodingCase{"AsciiOnlyRefusesWhatCp932CannotHold", "(^_^)\r\n", entries({u"(^_^)"}),
+                     kBear, false, ""},
+        // ﾃｽ in code page 932 is the well-formed UTF-8 of ý: the file is read as UTF-8.
+        EncodingCase{"HalfWidthKanaPairIsUtf8", "\xC3\xBD\r\n", entries({u"ý"}), u"ｶﾞ", true,
+                     "\xC3\xBD\r\n" + utf8(u8"ｶﾞ") + "\r\n"},
+        // Beside a full-width character the same pair is code page 932 again.
+        EncodingCase{"HalfWidthKanaBesideFullWidthIsCp932", "\xC3\xBD\x82\xA0\r\n",
+                     entries({u"ﾃｽあ"}), u"ｶﾞ", true, "\xC3\xBD\x82\xA0\r\n\xB6\xDE\r\n"},
+        EncodingCase{"EmptyIsCp932", "", entries({}), u"ｶﾞ", true, "\xB6\xDE\r\n"},
+        EncodingCase{"EmptyRefusesWhatCp932CannotHold", "", entries({}), kBear, false, ""},
+        EncodingCase{"NewFileIsCp932", "<none>", entries({}), u"ｶﾞ", true, "\xB6\xDE\r\n"},
+        EncodingCase{"NewFileRefusesWhatCp932CannotHold", "<none>", entries({}), kBear, false, ""},
+        EncodingCase{"Utf8RefusesALoneSurrogate", utf8(u8"é\r\n"), entries({u"é"}),
+                     std::u16string(1, char16_t(0xD800)), false, ""}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(ShippedDictionaries, EveryEntryIsWithinTheCodePageWithCrLfEnds) {
     auto files = dictionary::ListFolder(MOKORIE_SHIPPED_DICTIONARIES "/");
     ASSERT_TRUE(files.ok());
