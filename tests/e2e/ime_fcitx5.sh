@@ -110,7 +110,10 @@ check "the addon is loaded" grep -q 'Loaded addon mokorie-commit' "$E2E_TMP/fcit
 check "with no field, the route answers nofield" test "$("$IME_COMMIT" fcitx5 x)" = nofield
 check "the addon refuses empty text" test "$(addon_status '""')" = 2
 check "the addon refuses text over 1 MB" test "$(addon_status '"x" * (1024 * 1024 + 1)')" = 2
-check "the route does not send empty text" test "$("$IME_COMMIT" fcitx5 '')" = unavailable
+# Text D-Bus cannot carry (libdbus aborts the program on a string that is not UTF-8) is never
+# sent: sent, it would be answered nofield here.
+check "the route refuses text that is not UTF-8" test "$("$IME_COMMIT" fcitx5 $'(\xff)')" = unavailable
+check "the route refuses empty text" test "$("$IME_COMMIT" fcitx5 '')" = unavailable
 
 prog=$(program_folder)
 lines=(); for i in $(seq 30); do lines+=("$entry"); done # any row of the list is this entry
@@ -213,7 +216,7 @@ start_as "$ulog/bus.log" dbus-daemon --config-file="$UHOME/bus/bus.conf" --nofor
 wait_ms 5000 bash -c '[ -n "$(sed -n 2p "$1")" ]' _ "$ulog/bus.log" || { echo "FAIL: no session bus for the user"; exit 1; }
 USER_BUS=$(sed -n 2p "$ulog/bus.log")
 start_as "$ulog/fcitx5.log" env FCITX_ADDON_DIRS="$ADDON_LIBS:$SYSTEM_ADDONS" \
-    XDG_DATA_DIRS="$ADDON_DATA:/usr/share" fcitx5 -D
+    XDG_DATA_DIRS="$ADDON_DATA:/usr/share" fcitx5 -D --verbose key_trace=5
 check "the user's fcitx5 starts with the addon" wait_ms 10000 bash -c \
     '[ "$(runuser -u "$1" -- env DBUS_SESSION_BUS_ADDRESS="$2" "$3" fcitx5 x)" = nofield ]' \
     _ "$TEST_USER" "$USER_BUS" "$IME_COMMIT"
@@ -238,15 +241,21 @@ check "the field's input context has fcitx5's focus" wait_ms 5000 bash -c \
 as_user fcitx5-remote -o
 check "mozc is on" wait_ms 5000 bash -c '[ "$(runuser -u "$1" -- env DBUS_SESSION_BUS_ADDRESS="$2" fcitx5-remote)" = 2 ]' \
     _ "$TEST_USER" "$USER_BUS"
+# fcitx5 logs each key event once its engine has handled it; a key is a press and a release.
+keys_handled() { grep -c 'KeyEvent handling time' "$ulog/fcitx5.log"; }
+keys_done() { # count-before what keys
+    check "fcitx5 has handled $2" wait_ms 20000 bash -c \
+        '[ "$(grep -c "KeyEvent handling time" "$1")" -ge "$2" ]' _ "$ulog/fcitx5.log" "$(($1 + 2 * $3))"
+}
 # かお, composed and left unconverted; mozc's server starts at the first key.
+before=$(keys_handled)
 xdotool type --delay 50 kao
-# fcitx5 takes calls in the order they come: once it answers this one, it has the keys.
-sleep 0.3
-as_user fcitx5-remote >/dev/null
+keys_done "$before" "k a o" 3
 pastes 5 "mozc, pending"
 # Return commits what mozc holds; the pastes after it go in with mozc on and nothing pending.
+before=$(keys_handled)
 xdotool key Return
-sleep 0.3
+keys_done "$before" Return 1
 pastes 3 "mozc, on"
 check_text "the entries land before the pending text, which stays until committed" \
     "$(field_text)" "$(repeat "$entry" 5)かお$(repeat "$entry" 3)"
