@@ -3,7 +3,8 @@
 add_executable(runtime_win32_tests
     tests/win32/runtime/record_and_path_test.cpp tests/win32/runtime/icons_test.cpp
     tests/win32/runtime/controls_test.cpp tests/win32/runtime/timer_test.cpp
-    tests/win32/runtime/desktop_test.cpp tests/win32/runtime/tick_test.cpp)
+    tests/win32/runtime/desktop_test.cpp tests/win32/runtime/tick_test.cpp
+    tests/win32/runtime/box_chooser_test.cpp)
 target_link_libraries(runtime_win32_tests PRIVATE form runtime_win32 platform_win32 tray_win32
     gtest_main)
 set_target_properties(runtime_win32_tests PROPERTIES AUTOMOC OFF)

@@ -110,6 +110,11 @@ void ComboBox::ZOrder() {
 
 void ComboBox::OnNotify(WORD code) {
     switch (code) {
+    case CBN_DROPDOWN:
+        // Sent before the list opens: what DropDown puts in it is what the user sees.
+        if (DropDown)
+            DropDown();
+        return;
     case CBN_SELCHANGE:
         // In the open list every arrow key and typed letter moves the selection; its end is
         // the choice. In the closed box an arrow key is the choice.
@@ -142,10 +147,14 @@ LRESULT CALLBACK ComboBox::Proc(::HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
         break;
     case WM_KEYDOWN:
     case WM_CHAR:
-        // Enter in the field neither adds its text nor chooses; in the open list it chooses.
+        // Enter in the field neither adds its text nor chooses by itself: the form decides, once
+        // for the key's WM_CHAR. In the open list it chooses.
         if (wParam == VK_RETURN && hwnd == combo->field_ &&
-            !SendMessageW(combo->hwnd_, CB_GETDROPPEDSTATE, 0, 0))
+            !SendMessageW(combo->hwnd_, CB_GETDROPPEDSTATE, 0, 0)) {
+            if (msg == WM_CHAR && combo->KeyPress)
+                combo->KeyPress(vbKeyReturn);
             return 0;
+        }
         break;
     case kRaiseClick:
         combo->clickPending_ = false;

@@ -9,7 +9,7 @@
 namespace runtime::win32 {
 
 // Combo1: a drop-down combo box with an edit field. The form window hands it the combo's
-// WM_COMMAND notifications.
+// WM_COMMAND notifications; CBN_DROPDOWN raises DropDown, Enter in the field KeyPress.
 class ComboBox : public runtime::ComboBox {
   public:
     ComboBox(::HWND parent, HFONT font);

@@ -148,7 +148,9 @@ void ListBox::Clear() {
 }
 
 void ListBox::Move(int left, int top, int width, int height) {
-    MoveWindow(hwnd_, left, top, width, height, TRUE);
+    // The right edge of the client edge lies past the form's, so that the rows reach the
+    // screen's right edge where a pointer pushed against it stops.
+    MoveWindow(hwnd_, left, top, width + GetSystemMetrics(SM_CXEDGE), height, TRUE);
 }
 
 // Rows are all one height; LB_ITEMFROMPOINT would cut indices to 16 bits.

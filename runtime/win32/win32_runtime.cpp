@@ -49,8 +49,13 @@ int Win32Runtime::MsgBox(const std::u16string& prompt, int buttons, const std::u
     // the palette takes no input while it waits and stays a window of its own: under wine an
     // owner is made a managed window for good, and the window manager then keeps the keyboard
     // from the chooser.
-    return MessageBoxW(nullptr, Wide(prompt), Wide(title),
-                       static_cast<UINT>(buttons) | MB_TASKMODAL | MB_TOPMOST);
+    int pressed = MessageBoxW(nullptr, Wide(prompt), Wide(title),
+                              static_cast<UINT>(buttons) | MB_TASKMODAL | MB_TOPMOST);
+    // Only OK is consent in a box with Cancel (a box that failed answers 0); a box with OK
+    // alone has nothing else to answer, whatever Escape gives there.
+    if ((buttons & 0x0F) == vbOKCancel)
+        return pressed == IDOK ? vbOK : vbCancel;
+    return vbOK;
 }
 
 std::string Win32Runtime::AppPath() {
