@@ -45,7 +45,7 @@ enum class Encoding { Cp932, Utf8 };
 struct Layout {
     Encoding encoding = Encoding::Cp932;
     std::size_t bom = 0;               // the byte order mark's bytes at the start
-    std::string_view lineEnd = "\r\n"; // the one every line the program writes ends with
+    std::string_view lineEnd = "\r\n"; // the file's first one; what every line written ends with
     bool lastLineOpen = false;
 };
 
@@ -53,8 +53,7 @@ struct Layout {
 // character past ASCII; code page 932 otherwise (ASCII alone, an empty file, anything else).
 Layout LayoutOf(std::string_view bytes);
 
-// One entry per line, in the file's encoding: CR or CR LF ends a line, a lone LF stays in
-// the entry.
+// One entry per line, in the file's encoding: CR LF, LF and CR each end a line.
 Entries EntriesFromBytes(std::string_view bytes);
 
 // The message for a text that code page 932 cannot hold.
@@ -63,8 +62,8 @@ Error RefusedText(const cp932::Encoded& enc);
 // The text in the encoding, or which character it cannot hold.
 Result<std::string> EncodeIn(Encoding encoding, std::u16string_view text);
 
-// True when the file's last bytes (up to two) do not end in CR, alone or followed by LF.
-bool LastLineOpen(std::string_view tail);
+// True when the bytes do not end in a line end: the last line is still open.
+bool LastLineOpen(std::string_view bytes);
 
 // The bytes that add the lines to a file of these bytes: each in the file's encoding and with
 // its line end, after a line end of their own when its last line is open, or the first would

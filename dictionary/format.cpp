@@ -117,7 +117,11 @@ Layout LayoutOf(std::string_view bytes) {
     }
     // A mark alone is no line.
     std::string_view text = bytes.substr(layout.bom);
-    layout.lastLineOpen = LastLineOpen(text.substr(text.size() - std::min<std::size_t>(text.size(), 2)));
+    layout.lastLineOpen = LastLineOpen(text);
+    if (std::size_t at = text.find_first_of("\r\n"); at != std::string_view::npos)
+        layout.lineEnd = text[at] == '\n'                                   ? "\n"
+                         : at + 1 < text.size() && text[at + 1] == '\n' ? "\r\n"
+                                                                         : "\r";
     return layout;
 }
 
@@ -134,12 +138,8 @@ Result<std::string> EncodeIn(Encoding encoding, std::u16string_view text) {
     return std::move(enc.bytes);
 }
 
-bool LastLineOpen(std::string_view tail) {
-    if (tail.empty())
-        return false;
-    if (tail.back() == '\r')
-        return false;
-    return !(tail.size() >= 2 && tail.substr(tail.size() - 2) == "\r\n");
+bool LastLineOpen(std::string_view bytes) {
+    return !bytes.empty() && bytes.back() != '\r' && bytes.back() != '\n';
 }
 
 Result<std::string> LinesToAppend(std::string_view bytes, const std::vector<std::u16string_view>& lines) {
@@ -158,7 +158,8 @@ Result<std::string> LinesToAppend(std::string_view bytes, const std::vector<std:
 }
 
 // One pass over the bytes: neither code page 932 nor UTF-8 uses CR or LF inside a character,
-// so each line is found in the bytes and decoded straight into the entries' text.
+// so each line is found in the bytes and decoded straight into the entries' text. CR LF, LF
+// and CR each end a line, whatever the file's first line end was: editors mix them.
 Entries EntriesFromBytes(std::string_view bytes) {
     Layout layout = LayoutOf(bytes);
     bytes.remove_prefix(layout.bom);
@@ -167,16 +168,15 @@ Entries EntriesFromBytes(std::string_view bytes) {
     const char* p = bytes.data();
     const char* end = p + bytes.size();
     while (p < end) {
-        const char* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(end - p)));
-        const char* lineEnd = cr ? cr : end;
+        const char* lineEnd = std::find_if(p, end, [](char c) { return c == '\r' || c == '\n'; });
         std::string_view line(p, size_t(lineEnd - p));
         out = layout.encoding == Encoding::Utf8 ? decodeUtf8Into(line, out)
                                                 : cp932::DecodeInto(line, out);
         entries.EndEntry(out);
-        if (!cr)
+        if (lineEnd == end)
             break;
-        p = cr + 1;
-        if (p < end && *p == '\n')
+        p = lineEnd + 1;
+        if (*lineEnd == '\r' && p < end && *p == '\n')
             ++p;
     }
     entries.Trim();

@@ -34,16 +34,20 @@ std::vector<std::string> DictionaryNames(const std::vector<std::string>& files);
 // A name that stays a file directly inside the folder.
 Status CheckName(std::string_view name);
 
-// One entry per line: CR or CR LF ends a line, a lone LF stays in the entry.
+// One entry per line: CR LF, LF and CR each end a line. UTF-8 when the file starts with its
+// byte order mark or is well-formed UTF-8 holding text past ASCII; code page 932 otherwise.
 Result<Entries> ReadDictionary(const std::string& folder, std::string_view name);
 
-// Appends text and CR LF, all or nothing: the new contents are written beside the file and
-// renamed over it once on disk, so a failure, a full disk or a kill leaves the old file whole.
-// Refused text or names leave every file as it was.
+// Appends text, as it stands, in the file's encoding (a new file's is code page 932) and with
+// its line end (its first one; CR LF when it has none), after closing an open last line. All or
+// nothing: the new contents are written beside the file and renamed over it once on disk, so a
+// failure, a full disk or a kill leaves the old file whole. Refused text or names leave every
+// file as it was.
 Status AppendEntry(const std::string& folder, std::string_view name, std::u16string_view text);
 
-// Whether an append of text to the dictionary would be refused for its name or for a character
-// the file cannot hold, with the same message the append would give. Writes nothing.
+// Whether an append of text to the dictionary would be refused (its name, a character the file's
+// encoding cannot hold, a file that cannot be written), with the append's own message. Writes
+// nothing.
 Status CheckAppend(const std::string& folder, std::string_view name, std::u16string_view text);
 
 // Appends each line as a line of its own, all of them or none; a line that holds CR or LF is

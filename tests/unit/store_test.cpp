@@ -100,7 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"LastLineOpen", "x\r\ny", entries({u"x", u"y"})},
                     LineCase{"EmptyLine", "x\r\n\r\ny", entries({u"x", u"", u"y"})},
                     LineCase{"CrAlone", "x\ry", entries({u"x", u"y"})},
-                    LineCase{"LfStaysInEntry", "x\ny", entries({u"x\ny"})},
+                    LineCase{"LfAlone", "x\ny\n", entries({u"x", u"y"})},
+                    LineCase{"LfThenCr", "x\n\ry", entries({u"x", u"", u"y"})},
+                    LineCase{"AllThreeMixed", "a\r\nb\nc\rd", entries({u"a", u"b", u"c", u"d"})},
+                    LineCase{"Utf8WithLf", "\xE3\x81\x82\n(^^)", entries({u"あ", u"(^^)"})},
                     LineCase{"EmptyFile", "", entries({})},
                     LineCase{"OnlyCrLf", "\r\n", entries({u""})},
                     LineCase{"NothingTrimmed", "  a \t\r\n", entries({u"  a \t"})},
@@ -111,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "ab\x82\xA0"
                              "c\r\n",
                              entries({u"abあc"})},
-                    LineCase{"LeadByteBeforeLf", "\x81\nx\r\n", entries({u"\uFFFD\nx"})}),
+                    LineCase{"LeadByteBeforeLf", "\x81\nx\r\n", entries({u"\uFFFD", u"x"})}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Read, FailuresComeBackAsMessages) {
@@ -202,9 +205,14 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Append,
     testing::Values(AppendCase{"CreatesMissingFile", "<none>", u"(^^)", "(^^)\r\n"},
                     AppendCase{"AfterCrLf", "x\r\n", u"z", "x\r\nz\r\n"},
-                    AppendCase{"AfterLoneCr", "x\r", u"z", "x\rz\r\n"},
+                    AppendCase{"AfterLoneCr", "x\r", u"z", "x\rz\r"},
+                    AppendCase{"AfterLf", "x\ny\n", u"z", "x\ny\nz\n"},
+                    AppendCase{"ClosesAnOpenLineWithLf", "x\ny", u"z", "x\ny\nz\n"},
+                    AppendCase{"ClosesAnOpenLineWithCr", "x\ry", u"z", "x\ry\rz\r"},
+                    AppendCase{"TheFirstLineEndDecides", "x\ny\r\n", u"z", "x\ny\r\nz\n"},
+                    AppendCase{"Utf8WithLf", "\xE3\x81\x82\n", u"\u0295", "\xE3\x81\x82\n\xCA\x95\n"},
                     AppendCase{"ClosesAnOpenLastLine", "x", u"z", "x\r\nz\r\n"},
-                    AppendCase{"ClosesALastLineEndingInLf", "x\n", u"z", "x\n\r\nz\r\n"},
+                    AppendCase{"AfterALastLineEndingInLf", "x\n", u"z", "x\nz\n"},
                     AppendCase{"EmptyFile", "", u"z", "z\r\n"},
                     AppendCase{"EmptyText", "x\r\n", u"", "x\r\n\r\n"},
                     AppendCase{"TextWithLineEnds", "", u"a\r\nb", "a\r\nb\r\n"},
@@ -269,6 +277,18 @@ TEST(AppendEntries, EachLineItsOwnLineAfterClosingAnOpenLastLine) {
     // No lines: no file made.
     ASSERT_TRUE(dictionary::AppendEntries(dir.str(), "none.dic", {}).ok());
     EXPECT_FALSE(fs::exists(dir.path() / "none.dic"));
+}
+
+// What an editor saves: UTF-8 with its mark and LF ends; the lines join it as it is.
+TEST(AppendEntries, SeveralLinesTakeTheFilesEncodingAndLineEnd) {
+    TempDir dir;
+    const std::string bom = "\xEF\xBB\xBF";
+    WriteBytes(dir.path() / "a.dic", bom + "(^^)\n(--)");
+    ASSERT_TRUE(dictionary::AppendEntries(dir.str(), "a.dic", {u"\u0295\u2022", u"ｶﾞ"}).ok());
+    EXPECT_EQ(ReadBytes(dir.path() / "a.dic"),
+              bom + "(^^)\n(--)\n\xCA\x95\xE2\x80\xA2\n\xEF\xBD\xB6\xEF\xBE\x9E\n");
+    EXPECT_EQ(texts(dictionary::ReadDictionary(dir.str(), "a.dic").value()),
+              entries({u"(^^)", u"(--)", u"\u0295\u2022", u"ｶﾞ"}));
 }
 
 // One refused line refuses them all; the check gives the append's own answer and writes nothing.
