@@ -11,9 +11,15 @@ struct InstanceCheck {
     std::string cause; // why the claim could not be made, when Failed
 };
 
-// The claim is a lock in a folder only the user owns: $XDG_RUNTIME_DIR when it is such a
-// folder, else the user's cache folder ($XDG_CACHE_HOME or ~/.cache)/mokorie, made with mode
-// 0700. No other user can make the file first, or stop the program by making it.
+// On X11 the claim is made on the server itself (a selection named for the user, see
+// platform/x11/instance_selection.h), so that every name of the server and every environment
+// agree; the lock below is a second guard behind it. On Windows, a named mutex.
 InstanceCheck PrevInstance(const std::string& display);
+
+// The lock (POSIX), in a folder only the user owns: $XDG_RUNTIME_DIR when it is such a folder,
+// else the user's cache folder ($XDG_CACHE_HOME or ~/.cache)/mokorie, made with mode 0700. No
+// other user can make the file first, or stop the program by making it. Its name follows the
+// display's name, so it alone cannot tell that two names mean one server.
+InstanceCheck PrevInstanceLock(const std::string& display);
 
 } // namespace platform

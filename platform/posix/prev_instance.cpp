@@ -67,7 +67,7 @@ std::optional<std::string> lockFolder(std::string& cause) {
 
 } // namespace
 
-InstanceCheck PrevInstance(const std::string& display) {
+InstanceCheck PrevInstanceLock(const std::string& display) {
     std::string cause;
     std::optional<std::string> dir = lockFolder(cause);
     if (!dir)

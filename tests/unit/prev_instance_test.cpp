@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::InstanceCheck;
-using platform::PrevInstance;
+using platform::PrevInstanceLock;
 
 // Each case runs in a child of its own: the claim lasts as long as the process, and the
 // environment is the case's.
@@ -55,12 +55,12 @@ TEST_P(Lock, TheFirstCopyHoldsItAndTheNextIsAnEarlierOne) {
         ::setenv("HOME", (r / "home").c_str(), 1);
         folder(r / "home", 0755);
         c.setUp(r);
-        InstanceCheck first = PrevInstance(":5");
+        InstanceCheck first = PrevInstanceLock(":5");
         if (c.fails)
             return first.state == InstanceCheck::Failed && !first.cause.empty() &&
-                   PrevInstance(":5").state == InstanceCheck::Failed;
-        InstanceCheck second = PrevInstance(":5.0");
-        InstanceCheck other = PrevInstance(":6");
+                   PrevInstanceLock(":5").state == InstanceCheck::Failed;
+        InstanceCheck second = PrevInstanceLock(":5.0");
+        InstanceCheck other = PrevInstanceLock(":6");
         struct stat st{};
         return first.state == InstanceCheck::First && second.state == InstanceCheck::Earlier &&
                other.state == InstanceCheck::First &&
@@ -123,7 +123,7 @@ TEST(LockOwner, AFolderOfAnotherUserIsRefused) {
         folder(r / "cache/mokorie", 0700);
         if (::chown((r / "cache/mokorie").c_str(), 65534, 65534) != 0)
             return false;
-        return PrevInstance(":5").state == InstanceCheck::Failed;
+        return PrevInstanceLock(":5").state == InstanceCheck::Failed;
     }));
 }
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/prev_instance.h"
+
+#include <string>
+
+namespace platform::x11 {
+
+// The claim on the X server itself: the selection _MOKORIE_S_<uid>, owned for the life of the
+// process by a window on a connection of its own, as window managers hold WM_Sn. Every name of
+// one server (":1", "unix:1", "localhost:1", "host:1") and every environment find the same
+// owner; a copy that ends, however it ends, takes its connection and the selection with it.
+InstanceCheck ClaimServerSelection(const std::string& display);
+
+} // namespace platform::x11
