@@ -96,6 +96,9 @@ Result<Found> findForAppend(const std::string& folder, std::string_view name) {
             return f;
         if (errno == ELOOP)
             return Error{"辞書" + quoted(name) + "はシンボリックリンクなので書き込みません"};
+        // A folder cannot be opened for writing, a device without its driver answers ENXIO.
+        if (errno == EISDIR || errno == ENXIO)
+            return notAFile(name);
         return sysError("辞書" + quoted(name) + "に書き込めませんでした", errno);
     }
     Result<std::string> bytes = readOpened(fd.get(), name, f.st);

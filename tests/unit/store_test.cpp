@@ -141,6 +141,39 @@ TEST(Read, UnreadableFileIsAnError) {
 
 #endif
 
+// A sparse file far past the bound, and one byte past it: refused at once, never read.
+TEST(Read, AFileOverTheSizeBoundIsRefusedWithItsMessage) {
+    TempDir dir;
+    const std::pair<const char*, std::uintmax_t> table[] = {
+        {"huge.dic", std::uintmax_t(2) << 30},
+        {"over.dic", dictionary::kMaxDictionaryBytes + 1},
+    };
+    for (const auto& [name, size] : table) {
+        WriteBytes(dir.path() / name, "");
+        fs::resize_file(dir.path() / name, size);
+        auto read = dictionary::ReadDictionary(dir.str(), name);
+        ASSERT_FALSE(read.ok()) << name;
+        EXPECT_NE(read.error().message.find("大きすぎる"), std::string::npos) << read.error().message;
+        EXPECT_FALSE(dictionary::CheckAppend(dir.str(), name, u"z").ok()) << name;
+        auto st = dictionary::AppendEntry(dir.str(), name, u"z");
+        ASSERT_FALSE(st.ok()) << name;
+        EXPECT_NE(st.error().message.find("大きすぎる"), std::string::npos) << st.error().message;
+        EXPECT_EQ(fs::file_size(dir.path() / name), size) << name;
+    }
+}
+
+// An append that would carry the file past the bound is refused, and the file stays.
+TEST(Append, NoFileIsMadeLargerThanTheBound) {
+    TempDir dir;
+    std::string almost(dictionary::kMaxDictionaryBytes - 4, 'x');
+    WriteBytes(dir.path() / "a.dic", almost);
+    auto st = dictionary::AppendEntry(dir.str(), "a.dic", u"(^^)");
+    ASSERT_FALSE(st.ok());
+    EXPECT_NE(st.error().message.find("これ以上大きくできません"), std::string::npos)
+        << st.error().message;
+    EXPECT_EQ(fs::file_size(dir.path() / "a.dic"), almost.size());
+}
+
 TEST(Read, BadBytesCostOnlyThemselves) {
     TempDir dir;
     std::string bytes = "a\x81\r\n\x80\xFF"
