@@ -1,5 +1,6 @@
 """A GTK drag source that offers exactly what a case needs: `uri` (a file, as a file manager
-drags it), `html` (a page's selection without text) or `text:N` (N bytes of text)."""
+drags it), `html` (a page's selection without text), `text:N` (N bytes of text) or `given`
+(the text of the second argument, exactly)."""
 import sys
 
 import gi
@@ -18,13 +19,16 @@ if kind == "uri":
 elif kind == "html":
     targets = [Gtk.TargetEntry.new("text/html", 0, 0)]
 else:
-    size = int(kind.split(":")[1])
     targets = [
         Gtk.TargetEntry.new("text/plain;charset=utf-8", 0, 0),
         Gtk.TargetEntry.new("UTF8_STRING", 0, 0),
         Gtk.TargetEntry.new("text/plain", 0, 0),
     ]
-    text = ("(^_^)" * (size // 5 + 1))[:size]
+    if kind == "given":
+        text = sys.argv[2]
+    else:
+        size = int(kind.split(":")[1])
+        text = ("(^_^)" * (size // 5 + 1))[:size]
 
 button.drag_source_set(Gdk.ModifierType.BUTTON1_MASK, targets, Gdk.DragAction.COPY)
 
