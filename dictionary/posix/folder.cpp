@@ -1,5 +1,6 @@
 #include "dictionary/folder.h"
 
+#include "dictionary/detail.h"
 #include "dictionary/store.h"
 #include "dictionary/posix/sys.h"
 
@@ -19,6 +20,35 @@ using detail::sysError;
 using detail::writeAll;
 
 constexpr std::string_view kAppFolder = "mokorie";
+// Where an install puts the program, under any prefix (CMakeLists.txt's APPDIR).
+constexpr std::string_view kInstalledDir = "/lib/mokorie";
+
+std::string withoutSeparators(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+// An installed copy's shipped files belong to the package: decided by where the program is, not
+// by whether the folder can be written, so that root's run writes none of them either.
+bool isInstalled(const std::string& programDir) {
+    std::string dir = withoutSeparators(programDir);
+    return dir.size() >= kInstalledDir.size() &&
+           std::string_view(dir).substr(dir.size() - kInstalledDir.size()) == kInstalledDir;
+}
+
+// Why a folder is not trusted for writing, or nothing: one that another user owns (root aside)
+// or that group or others may write lets them put a link there that an append would follow.
+std::string distrust(const std::string& folder) {
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0)
+        return {};
+    if (st.st_uid != ::geteuid() && st.st_uid != 0)
+        return "ほかの利用者のものなので";
+    if (st.st_mode & (S_IWGRP | S_IWOTH))
+        return "ほかの利用者も書き込めるので";
+    return {};
+}
 
 bool isFolder(const std::string& path) {
     struct stat st;
@@ -45,9 +75,16 @@ Status makeFolders(const std::string& path, const std::string& forMessage) {
 
 // Made with the user's own mode bits, not the shipped file's: the copy must take appends.
 Status copyFile(const std::string& from, const std::string& to, const std::string& name) {
-    Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    // The shipped folder may be someone else's: nothing in it may block the start or be copied
+    // that is no file.
+    Fd in(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (in.get() < 0)
         return sysError("辞書" + detail::quoted(name) + "を開けませんでした", errno);
+    struct stat st;
+    if (::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return Error{"辞書" + detail::quoted(name) + "はファイルではありません"};
+    if (Status s = detail::CheckSize(name, static_cast<std::uint64_t>(st.st_size)); !s)
+        return s.error();
     Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (out.get() < 0)
         return sysError("辞書" + detail::quoted(name) + "を写せませんでした", errno);
@@ -135,8 +172,12 @@ std::string UserFolderPath(const Places& places) {
 }
 
 Result<std::string> DictionaryFolder(const Places& places) {
-    if (::access(places.programDir.c_str(), W_OK) == 0)
-        return FolderPath(places.programDir);
+    std::string beside = FolderPath(places.programDir);
+    // A copy beside its own dictionaries only where the user alone can change them; any other
+    // keeps them in the user's folder, as an installed copy does.
+    if (!isInstalled(places.programDir) && ::access(places.programDir.c_str(), W_OK) == 0 &&
+        distrust(places.programDir).empty() && distrust(withoutSeparators(beside)).empty())
+        return beside;
     std::string user = UserFolderPath(places);
     if (user.empty())
         return Error{"利用者の辞書フォルダの場所が分かりません (HOME がありません)"};
@@ -145,6 +186,9 @@ Result<std::string> DictionaryFolder(const Places& places) {
     if (::stat(folder.c_str(), &st) == 0) {
         if (!S_ISDIR(st.st_mode))
             return Error{"辞書フォルダ" + detail::quoted(user) + "はフォルダではありません"};
+        // The user's own folder has nowhere else to go: the start fails and says why.
+        if (std::string why = distrust(folder); !why.empty())
+            return Error{"辞書フォルダ" + detail::quoted(user) + "は" + why + "使いません"};
         return user;
     }
     if (errno != ENOENT)

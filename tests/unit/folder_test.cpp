@@ -224,6 +224,122 @@ INSTANTIATE_TEST_SUITE_P(
                                false, Expect::Error, "を開けませんでした"}),
     [](const auto& info) { return info.param.name; });
 
+enum class Place { Beside, User, Error };
+
+struct TrustCase {
+    const char* name;
+    bool installed;             // the program stands in .../lib/mokorie
+    fs::perms programMode;      // the user owns it
+    bool programForeign;        // another user owns it instead
+    fs::perms shippedMode;      // its 顔文字辞書
+    bool asRoot;                // the run is root's own (skipped when the tests are not root's)
+    bool userFolderExists;
+    fs::perms userFolderMode;
+    bool userFolderForeign;
+    Place expect;
+    const char* message;
+};
+
+inline void PrintTo(const TrustCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Trust : public testing::TestWithParam<TrustCase> {};
+
+// Only a folder the user alone can change takes their appends: an installed copy, or one beside
+// a folder others may change, keeps them in the user's folder, and a user's folder that others
+// may change ends the start with the cause.
+TEST_P(Trust, OnlyFoldersTheUserAloneChangesAreWritten) {
+    const TrustCase& c = GetParam();
+    if ((c.asRoot || c.programForeign || c.userFolderForeign) && !kRoot)
+        GTEST_SKIP() << "giving a folder to another user, or a run as root, needs root";
+    TempDir root;
+    fs::path prog = c.installed ? root.path() / "usr" / "lib" / "mokorie" : root.path() / "prog";
+    fs::path home = root.path() / "home";
+    fs::create_directories(prog / "顔文字辞書");
+    fs::create_directories(home);
+    WriteBytes(prog / "顔文字辞書" / "a.dic", "(^_^)\r\n");
+    const uid_t owner = c.asRoot ? 0 : kUser;
+    auto own = [&](const fs::path& p, uid_t uid) {
+        if (kRoot) {
+            ASSERT_EQ(::chown(p.c_str(), uid, uid), 0) << p;
+        }
+    };
+    constexpr uid_t kOther = 65533;
+    own(home, owner);
+    own(prog, c.programForeign ? kOther : owner);
+    own(prog / "顔文字辞書", c.programForeign ? kOther : owner);
+    fs::permissions(prog / "顔文字辞書", c.shippedMode);
+    fs::permissions(prog, c.programMode);
+    fs::path user = home / ".local" / "share" / "mokorie" / "顔文字辞書";
+    if (c.userFolderExists) {
+        fs::create_directories(user);
+        for (fs::path p = user; p != home; p = p.parent_path())
+            own(p, owner);
+        own(user, c.userFolderForeign ? kOther : owner);
+        fs::permissions(user, c.userFolderMode);
+    }
+    dictionary::Places places{prog.string(), "", home.string()};
+
+    Outcome got;
+    if (c.asRoot) {
+        auto r = dictionary::DictionaryFolder(places);
+        got = {r.ok(), r.ok() ? r.value() : r.error().message};
+    } else {
+        got = decideAsUser(places);
+    }
+
+    switch (c.expect) {
+    case Place::Beside:
+        ASSERT_TRUE(got.ok) << got.text;
+        EXPECT_EQ(got.text, dictionary::FolderPath(prog.string()));
+        break;
+    case Place::User:
+        ASSERT_TRUE(got.ok) << got.text;
+        EXPECT_EQ(got.text, user.string() + "/");
+        EXPECT_EQ(ReadBytes(user / "a.dic"), "(^_^)\r\n");
+        break;
+    case Place::Error:
+        ASSERT_FALSE(got.ok) << got.text;
+        EXPECT_NE(got.text.find(c.message), std::string::npos) << got.text;
+        EXPECT_NE(got.text.find(user.string()), std::string::npos) << got.text;
+        break;
+    }
+    // The shipped folder holds what it held.
+    EXPECT_EQ(namesIn(prog / "顔文字辞書"), std::vector<std::string>{"a.dic"});
+    fs::permissions(prog, fs::perms(0755));
+}
+
+constexpr fs::perms kMine = fs::perms(0755), kGroupWrites = fs::perms(0775),
+                    kOthersWrite = fs::perms(0757), kPrivate = fs::perms(0700);
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Trust,
+    testing::Values(
+        TrustCase{"OwnFolderBesideTheProgram", false, kMine, false, kMine, false, false, kPrivate,
+                  false, Place::Beside, ""},
+        TrustCase{"InstalledAndWritableKeepsTheShippedFiles", true, kMine, false, kMine, false,
+                  false, kPrivate, false, Place::User, ""},
+        TrustCase{"InstalledRunByRootKeepsTheShippedFiles", true, kMine, false, kMine, true, false,
+                  kPrivate, false, Place::User, ""},
+        TrustCase{"NotInstalledRunByRootStaysBeside", false, kMine, false, kMine, true, false,
+                  kPrivate, false, Place::Beside, ""},
+        TrustCase{"ProgramFolderTheGroupWrites", false, kGroupWrites, false, kMine, false, false,
+                  kPrivate, false, Place::User, ""},
+        TrustCase{"ProgramFolderOthersWrite", false, kOthersWrite, false, kMine, false, false,
+                  kPrivate, false, Place::User, ""},
+        TrustCase{"ShippedFolderOthersWrite", false, kMine, false, kOthersWrite, false, false,
+                  kPrivate, false, Place::User, ""},
+        TrustCase{"ProgramFolderOfAnotherUser", false, fs::perms(0777), true, fs::perms(0777),
+                  false, false, kPrivate, false, Place::User, ""},
+        TrustCase{"UsersFolderOthersWrite", true, kMine, false, kMine, false, true, kOthersWrite,
+                  false, Place::Error, "ほかの利用者も書き込めるので使いません"},
+        TrustCase{"UsersFolderTheGroupWrites", true, kMine, false, kMine, false, true, kGroupWrites,
+                  false, Place::Error, "ほかの利用者も書き込めるので使いません"},
+        TrustCase{"UsersFolderOfAnotherUser", true, kMine, false, kMine, false, true, kMine, true,
+                  Place::Error, "ほかの利用者のものなので使いません"}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(UserFolderPath, FollowsXdgDataHomeOrTheHome) {
     const struct {
         dictionary::Places places;
