@@ -28,7 +28,7 @@ constexpr uint32_t kRefused = 2;
 constexpr size_t kMaxBytes = 1 << 20;
 
 class CommitObject : public fcitx::dbus::ObjectVTable<CommitObject> {
-public:
+  public:
     explicit CommitObject(fcitx::Instance* instance) : instance_(instance) {}
 
     uint32_t commit(const std::string& text) {
@@ -43,14 +43,14 @@ public:
         return kCommitted;
     }
 
-private:
+  private:
     FCITX_OBJECT_VTABLE_METHOD(commit, "Commit", "s", "u");
 
     fcitx::Instance* instance_;
 };
 
 class MokorieCommit : public fcitx::AddonInstance {
-public:
+  public:
     explicit MokorieCommit(fcitx::Instance* instance) : object_(instance) {
         fcitx::AddonInstance* dbus = instance->addonManager().addon("dbus", true);
         fcitx::dbus::Bus* bus = dbus ? dbus->call<fcitx::IDBusModule::bus>() : nullptr;
@@ -59,7 +59,7 @@ public:
         }
     }
 
-private:
+  private:
     CommitObject object_;
 };
 

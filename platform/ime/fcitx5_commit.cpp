@@ -50,7 +50,7 @@ struct Message {
 // A private connection to the session bus, made at the first paste and kept; remade when it has
 // dropped or the address has changed. Its messages are never dispatched: nothing here runs a loop.
 class SessionBus {
-public:
+  public:
     ~SessionBus() { drop(); }
 
     DBusConnection* get(const char* address) {
@@ -80,7 +80,7 @@ public:
         }
     }
 
-private:
+  private:
     void connect(const char* address) {
         Error error;
         conn_ = dbus_connection_open_private(address, &error.e);
@@ -91,13 +91,12 @@ private:
         // dbus_bus_register's own Hello waits libdbus's default 25 s.
         Message hello(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
                                                    DBUS_INTERFACE_DBUS, "Hello"));
-        Message reply(hello.m ? dbus_connection_send_with_reply_and_block(
-                                    conn_, hello.m, kHelloTimeoutMs, &error.e)
+        Message reply(hello.m ? dbus_connection_send_with_reply_and_block(conn_, hello.m,
+                                                                          kHelloTimeoutMs, &error.e)
                               : nullptr);
         const char* name = nullptr;
         if (!reply.m ||
-            !dbus_message_get_args(reply.m, &error.e, DBUS_TYPE_STRING, &name,
-                                   DBUS_TYPE_INVALID) ||
+            !dbus_message_get_args(reply.m, &error.e, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID) ||
             !dbus_bus_set_unique_name(conn_, name)) {
             drop();
             return;
