@@ -213,7 +213,7 @@ check "the GTK field has an input context of the restarted daemon's" wait_ms 500
 pastes 5 "restarted daemon"
 check_text "the GTK field holds each entry once after the restart" "$(repeat 5 "$entry")" "$(field_text)"
 check "the restarted daemon committed each paste" test "$(commits_seen)" -eq 5
-check "the program reported no unanswered commit" bash -c "! grep -q 'did not answer' '$MOKORIE_LOG'"
+check "the program printed nothing (no unanswered commit, no sanitizer report)" test -z "$(log_noise)"
 ibus_stop
 kill "$MOKORIE_PID" 2>/dev/null; wait "$MOKORIE_PID" 2>/dev/null
 
@@ -249,4 +249,5 @@ xdotool key Return
 sleep 0.3
 check_text "the entries landed before the pending かお, which stayed" "$(repeat 5 "$entry")かお" "$(field_text)"
 check "the user's daemon committed each paste" test "$(commits_seen)" -eq 5
+check "the user's program printed nothing" test -z "$(log_noise)"
 finish
