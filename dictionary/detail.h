@@ -10,8 +10,9 @@
 #include <string_view>
 #include <vector>
 
-// What the stores of both systems share: the quoting of names in messages, the entries of a
-// file's bytes and the bytes of one appended line.
+// What the stores of both systems share: the quoting of names in messages, the size bound, the
+// file format (format.cpp: encodings, line ends, the bytes an append adds), and what each
+// system's store gives the shared appends (ReadForAppend, AppendWith).
 namespace dictionary::detail {
 
 // Call it as detail::quoted where <iomanip> may be in: std::quoted wins by argument lookup.
