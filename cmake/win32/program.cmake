@@ -31,11 +31,22 @@ add_custom_command(OUTPUT ${MOKORIE_ICO_DIR}/write_ico
 add_custom_command(OUTPUT ${MOKORIE_ICO_DIR}/mokorie.ico
     COMMAND ${MOKORIE_ICO_DIR}/write_ico ${MOKORIE_ICO_DIR}/mokorie.ico
     DEPENDS ${MOKORIE_ICO_DIR}/write_ico VERBATIM)
+# The version of project(), as four numbers, for the VERSIONINFO and the manifest.
+foreach(part MAJOR MINOR PATCH)
+    set(MOKORIE_VERSION_${part} ${PROJECT_VERSION_${part}})
+    if(NOT MOKORIE_VERSION_${part})
+        set(MOKORIE_VERSION_${part} 0)
+    endif()
+endforeach()
+set(MOKORIE_VERSION_QUAD
+    "${MOKORIE_VERSION_MAJOR}.${MOKORIE_VERSION_MINOR}.${MOKORIE_VERSION_PATCH}.0")
+configure_file(resources/win32/version.h.in ${MOKORIE_ICO_DIR}/version.h @ONLY)
+configure_file(resources/win32/mokorie.manifest.in ${MOKORIE_ICO_DIR}/mokorie.manifest @ONLY)
 set_source_files_properties(resources/win32/mokorie.rc PROPERTIES
-    OBJECT_DEPENDS "${MOKORIE_ICO_DIR}/mokorie.ico;${CMAKE_SOURCE_DIR}/resources/win32/mokorie.manifest")
+    OBJECT_DEPENDS "${MOKORIE_ICO_DIR}/mokorie.ico;${MOKORIE_ICO_DIR}/mokorie.manifest;${MOKORIE_ICO_DIR}/version.h")
 
 add_executable(mokorie app/main_win32.cpp resources/win32/mokorie.rc)
-target_include_directories(mokorie PRIVATE ${MOKORIE_ICO_DIR} ${CMAKE_SOURCE_DIR}/resources/win32)
+target_include_directories(mokorie PRIVATE ${MOKORIE_ICO_DIR})
 target_link_libraries(mokorie PRIVATE form runtime_win32 platform_win32)
 target_link_options(mokorie PRIVATE -mwindows)
 set_target_properties(mokorie PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
