@@ -54,8 +54,14 @@ class SessionBus {
     ~SessionBus() { drop(); }
 
     DBusConnection* get(const char* address) {
-        if (conn_ && (!dbus_connection_get_is_connected(conn_) || address_ != address)) {
-            drop();
+        if (conn_) {
+            // A bus that has gone since the last call shows as the end of its stream, read here
+            // without waiting, so that this call goes out on a new connection instead.
+            dbus_connection_read_write(conn_, 0);
+            discardQueued();
+            if (!dbus_connection_get_is_connected(conn_) || address_ != address) {
+                drop();
+            }
         }
         if (!conn_) {
             connect(address);

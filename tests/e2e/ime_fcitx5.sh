@@ -23,12 +23,13 @@ desk_start 96 || exit 1
 # hang in it when fcitx5 is stopped. GTK would start an accessibility bus on the session bus.
 export GTK_IM_MODULE=fcitx QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx NO_AT_BRIDGE=1
 
-# A session bus that starts nothing by itself: only what the case starts runs on it.
+# A session bus that starts nothing by itself: only what the case starts runs on it. Its address
+# names a socket alone (no guid), so that a bus started again there has the same address.
 bus_config() { # folder -> the config's path
     cat >"$1/bus.conf" <<EOF
 <busconfig>
   <type>session</type>
-  <listen>unix:dir=$1</listen>
+  <listen>unix:path=$1/socket</listen>
   <auth>EXTERNAL</auth>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
@@ -70,6 +71,10 @@ field_ic_focused() {
     gdbus call --session --dest org.fcitx.Fcitx5 --object-path /controller \
         --method org.fcitx.Fcitx.Controller1.DebugInfo 2>/dev/null | grep -q 'program:zenity .*focus:1'
 }
+bus_answers() {
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.GetId >/dev/null 2>&1
+}
 # fcitx5's loop runs, so every addon it loads at the start is loaded.
 fcitx5_answers() {
     gdbus call --session --dest org.fcitx.Fcitx5 --object-path /controller \
@@ -87,22 +92,31 @@ print(r.unpack()[0])' "$1"
 
 # Root's part: the keyboard engines, a bus of the case's own.
 mkdir -p "$E2E_TMP/bus" "$E2E_TMP/config" "$E2E_TMP/data"
-dbus-daemon --config-file="$(bus_config "$E2E_TMP/bus")" --nofork --print-address=1 \
-    >"$E2E_TMP/bus.address" 2>"$E2E_TMP/bus.log" &
-E2E_PIDS+=($!)
-wait_ms 5000 test -s "$E2E_TMP/bus.address" || { echo "FAIL: no session bus"; exit 1; }
-export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$E2E_TMP/bus.address")
+bus_config "$E2E_TMP/bus" >/dev/null
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_TMP/bus/socket"
+BUS_PID=""
+start_bus() {
+    dbus-daemon --config-file="$E2E_TMP/bus/bus.conf" --nofork 2>>"$E2E_TMP/bus.log" &
+    BUS_PID=$!
+    E2E_PIDS+=("$BUS_PID")
+    wait_ms 5000 bus_answers
+}
+stop_bus() { kill "$BUS_PID"; wait "$BUS_PID" 2>/dev/null; }
+start_bus || { echo "FAIL: no session bus"; exit 1; }
 fcitx5_profile "$E2E_TMP/config" keyboard-jp
 
-FCITX_PID=""
+# fcitx5 logs each key event it gets (key_trace): a paste by commit sends none.
+FCITX_PID="" FCITX_LOG=""
 start_fcitx5() { # addon-dirs data-dirs log
+    FCITX_LOG="$3"
     XDG_CONFIG_HOME="$E2E_TMP/config" XDG_DATA_HOME="$E2E_TMP/data" FCITX_ADDON_DIRS="$1" \
-        XDG_DATA_DIRS="$2" fcitx5 -D --disable=mozc >"$3" 2>&1 &
+        XDG_DATA_DIRS="$2" fcitx5 -D --disable=mozc --verbose key_trace=5 >"$3" 2>&1 &
     FCITX_PID=$!
     E2E_PIDS+=("$FCITX_PID")
     wait_ms 10000 fcitx5_answers
 }
 stop_fcitx5() { kill "$FCITX_PID"; wait "$FCITX_PID" 2>/dev/null; }
+keys_seen() { grep -c 'KeyEvent handling time' "$FCITX_LOG"; }
 
 check "fcitx5 starts with the addon from the build tree" \
     start_fcitx5 "$ADDON_LIBS:$SYSTEM_ADDONS" "$ADDON_DATA:/usr/share" "$E2E_TMP/fcitx5-addon.log"
@@ -125,10 +139,12 @@ sleep 0.3
 start_field addon
 check "the field's input context has fcitx5's focus" wait_ms 5000 field_ic_focused
 check "the input method is off" test "$(fcitx5-remote)" = 1
+keys=$(keys_seen)
 pastes 20 "addon, off"
 fcitx5-remote -o
 check "the input method is on" test "$(fcitx5-remote)" = 2
 pastes 10 "addon, on"
+check "no key reached fcitx5 for those pastes" test "$(keys_seen)" -eq "$keys"
 # A stopped fcitx5 gets the call and answers nothing: the route gives up and it lands later.
 kill -STOP "$FCITX_PID"
 check "a call fcitx5 does not answer in time is uncertain" test "$("$IME_COMMIT" fcitx5 late)" = uncertain
@@ -148,8 +164,23 @@ check "fcitx5 starts without the addon" \
 check "without the addon, the route is unavailable" test "$("$IME_COMMIT" fcitx5 x)" = unavailable
 start_field plain
 check "the field's input context has fcitx5's focus" wait_ms 5000 field_ic_focused
+keys=$(keys_seen)
 pastes 20 "no addon"
+check "Ctrl+V reached fcitx5 for each paste" test "$(keys_seen)" -ge $((keys + 2 * 20))
 check_text "without the addon, the field holds exactly the entries" "$(field_text)" "$(repeat "$entry" 20)"
+stop_fcitx5
+
+# The bus itself starts again, at the same address: the running program's route connects anew.
+stop_bus
+start_bus || { echo "FAIL: the session bus did not start again"; exit 1; }
+check "fcitx5 starts again with the addon" \
+    start_fcitx5 "$ADDON_LIBS:$SYSTEM_ADDONS" "$ADDON_DATA:/usr/share" "$E2E_TMP/fcitx5-again.log"
+start_field again
+check "the field's input context has fcitx5's focus" wait_ms 5000 field_ic_focused
+keys=$(keys_seen)
+pastes 5 "bus again"
+check "after the bus came back, no key reached fcitx5 for the pastes" test "$(keys_seen)" -eq "$keys"
+check_text "after the bus came back, the field holds exactly the entries" "$(field_text)" "$(repeat "$entry" 5)"
 stop_fcitx5
 kill "$MOKORIE_PID"; wait "$MOKORIE_PID" 2>/dev/null
 check "root's program has gone from the tray" wait_ms 5000 icons_docked 2
