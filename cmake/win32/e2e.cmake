@@ -19,3 +19,6 @@ set_tests_properties(e2e_wine_palette PROPERTIES RESOURCE_LOCK desk TIMEOUT 300)
 add_test(NAME e2e_wine_drop_lines
          COMMAND bash ${WINE_CASES}/drop_lines.sh ${CMAKE_BINARY_DIR}/tools $<TARGET_FILE:mokorie>)
 set_tests_properties(e2e_wine_drop_lines PROPERTIES RESOURCE_LOCK desk TIMEOUT 300)
+add_test(NAME e2e_wine_dpi
+         COMMAND bash ${WINE_CASES}/dpi.sh ${CMAKE_BINARY_DIR}/tools $<TARGET_FILE:mokorie>)
+set_tests_properties(e2e_wine_dpi PROPERTIES RESOURCE_LOCK desk TIMEOUT 300)

@@ -112,6 +112,17 @@ void FormWindow::SetActivatable(bool on) {
         SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, want);
 }
 
+void FormWindow::SetDpi(UINT dpi) {
+    HFONT font = MessageFont(dpi);
+    if (list_)
+        list_->SetFont(font);
+    if (combo_)
+        SendMessageW(combo_->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (font_)
+        DeleteObject(font_);
+    font_ = font;
+}
+
 bool FormWindow::Visible() const {
     return IsWindowVisible(hwnd_) != FALSE;
 }
@@ -190,10 +201,16 @@ LRESULT FormWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_DISPLAYCHANGE:
     case WM_SETTINGCHANGE:
-    case WM_DPICHANGED:
         // The strip's measures are read anew at the next tick.
         platform::win32::NoteScreenChange();
         break;
+    case WM_DPICHANGED:
+        // The palette's own monitor was scaled, or it moved to another: the controls take the
+        // font for the new DPI, and the next showing places the palette by start-up's rules
+        // with the new factor, not at the rectangle Windows suggests.
+        platform::win32::NoteScreenChange();
+        SetDpi(LOWORD(wParam));
+        return 0;
     case WM_CLOSE:
         return 0; // the form ends only by unloading
     }

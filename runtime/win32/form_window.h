@@ -39,6 +39,7 @@ class FormWindow : public Form {
     LRESULT OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void TakeForeground();
     void SetActivatable(bool on);
+    void SetDpi(UINT dpi);
 
     ::HWND hwnd_ = nullptr;
     HFONT font_ = nullptr;

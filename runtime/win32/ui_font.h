@@ -4,7 +4,8 @@
 
 namespace runtime::win32 {
 
-// The system's message font, which shows Japanese; the caller deletes it.
-HFONT MessageFont();
+// The system's message font, which shows Japanese; the caller deletes it. For a DPI other than
+// 0, the font as Windows sizes it for a monitor of that DPI.
+HFONT MessageFont(UINT dpi = 0);
 
 } // namespace runtime::win32

@@ -338,6 +338,27 @@ TEST_F(Win32Form, IsAToolWindowThatShowsWithoutActivatingAndWithPixelScale) {
     EXPECT_FALSE(rt->Me().Visible());
 }
 
+// Moved to a monitor of another scale, the palette's controls take the font for it: rows and the
+// chooser grow with the DPI, and Windows' suggested rectangle is not applied.
+TEST_F(Win32Form, TakesTheFontForANewDpiAndKeepsItsPlace) {
+    ListBox& list = rt->Window().List1();
+    ComboBox& combo = rt->Window().Combo1();
+    rt->Me().Move(1000, 20, 133, 700);
+    auto rowHeight = [&] { return SendMessageW(list.Handle(), LB_GETITEMHEIGHT, 0, 0); };
+    LRESULT before = rowHeight();
+    int comboBefore = combo.Height();
+    RECT suggested{0, 0, 50, 50};
+    SendMessageW(Form(), WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_GE(rowHeight() * 10, before * 15) << before << " at first";
+    EXPECT_GT(combo.Height(), comboBefore);
+    EXPECT_EQ(SendMessageW(combo.Handle(), WM_GETFONT, 0, 0),
+              SendMessageW(list.Handle(), WM_GETFONT, 0, 0));
+    RECT now{};
+    GetWindowRect(Form(), &now);
+    EXPECT_EQ(now.left, 1000);
+    EXPECT_EQ(now.right - now.left, 133);
+}
+
 TEST_F(Win32Form, CanBeActivatedOnlyWhileThePointerIsOverTheChooserAndUntilHidden) {
     auto activatable = [&] { return !(GetWindowLongPtrW(Form(), GWL_EXSTYLE) & WS_EX_NOACTIVATE); };
     ComboBox& combo = rt->Window().Combo1();
