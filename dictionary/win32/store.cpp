@@ -88,6 +88,11 @@ Result<Found> findForAppend(const std::wstring& path, std::string_view name) {
     if (::GetFileInformationByHandle(h.get(), &info) &&
         (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return Error{"辞書" + quoted(name) + "はシンボリックリンクなので書き込みません"};
+    // Said here, not left to the open: a replacing rename may pass where a write would not (wine
+    // run by root opens such a file for writing all the same).
+    if (::GetFileInformationByHandle(h.get(), &info) &&
+        (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY))
+        return sysError("辞書" + quoted(name) + "に書き込めませんでした", ERROR_ACCESS_DENIED);
     Result<std::string> bytes = readOpened(h.get(), name);
     if (!bytes)
         return bytes.error();

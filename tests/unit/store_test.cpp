@@ -310,6 +310,12 @@ TEST(AppendEntries, EachLineItsOwnLineAfterClosingAnOpenLastLine) {
     // No lines: no file made.
     ASSERT_TRUE(dictionary::AppendEntries(dir.str(), "none.dic", {}).ok());
     EXPECT_FALSE(fs::exists(dir.path() / "none.dic"));
+    // What the appends wrote beside the files is gone.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.dic", "new.dic"}));
 }
 
 // What an editor saves: UTF-8 with its mark and LF ends; the lines join it as it is.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <windows.h>
 
 namespace fs = std::filesystem;
@@ -99,6 +100,28 @@ TEST(WindowsAppend, AFileInUseIsAnErrorAndStaysAsItWas) {
     ASSERT_FALSE(st.ok());
     EXPECT_NE(st.error().message.find("「a.dic」"), std::string::npos) << st.error().message;
     EXPECT_EQ(ReadBytes(file), "x");
+}
+
+// The folder would take a replacement: the file's own attribute still refuses the append, and a
+// taken one leaves nothing beside the file.
+TEST(WindowsAppend, AReadOnlyFileIsRefusedAndATakenAppendLeavesNoTemporaryFile) {
+    TempDir dir;
+    fs::path ro = dir.path() / "ro.dic";
+    WriteBytes(ro, "x\r\n");
+    ASSERT_TRUE(::SetFileAttributesW(ro.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(dictionary::AppendEntry(dir.str(), "ro.dic", u"z").ok());
+    EXPECT_FALSE(dictionary::CheckAppend(dir.str(), "ro.dic", u"z").ok());
+    EXPECT_EQ(ReadBytes(ro), "x\r\n");
+    ::SetFileAttributesW(ro.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    WriteBytes(dir.path() / "a.dic", "x\n");
+    ASSERT_TRUE(dictionary::AppendEntries(dir.str(), "a.dic", {u"y", u"z"}).ok());
+    EXPECT_EQ(ReadBytes(dir.path() / "a.dic"), "x\ny\nz\n");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.dic", "ro.dic"}));
 }
 
 TEST(WindowsAppend, ADeviceNameOpensNoDevice) {
