@@ -174,15 +174,15 @@ Commit CommitThroughFcitx5(std::string_view utf8) {
     if (reply.m) {
         return fromReply(reply.m);
     }
-    // The call went out and no answer came in time: fcitx5 may still commit it.
-    if (error.named(DBUS_ERROR_NO_REPLY) || error.named(DBUS_ERROR_TIMEOUT)) {
-        return Commit::Uncertain;
-    }
     if (!dbus_connection_get_is_connected(conn)) {
         bus.drop();
     }
-    // No fcitx5 on this bus (ServiceUnknown, NameHasNoOwner), or one without our addon
-    // (UnknownObject, UnknownMethod), or the bus gone.
+    // The call went out and no answer came in time, or the bus went away under it: fcitx5 may
+    // still commit it. Any other error is an answer: no fcitx5 on this bus (ServiceUnknown,
+    // NameHasNoOwner), or one without our addon (UnknownObject, UnknownMethod).
+    if (error.named(DBUS_ERROR_NO_REPLY) || error.named(DBUS_ERROR_TIMEOUT)) {
+        return Commit::Uncertain;
+    }
     return Commit::Unavailable;
 }
 
