@@ -130,13 +130,50 @@ class IgnoreSigxfsz {
     bool saved_ = false;
 };
 
+constexpr std::string_view kTempPrefix = ".mokorie-", kTempSuffix = ".tmp";
+
+// The process that wrote a temporary file of ours, from its name; 0 for any other name.
+pid_t writerOf(std::string_view name) {
+    if (name.substr(0, kTempPrefix.size()) != kTempPrefix || name.size() <= kTempSuffix.size() ||
+        name.substr(name.size() - kTempSuffix.size()) != kTempSuffix)
+        return 0;
+    std::string_view digits = name.substr(kTempPrefix.size());
+    digits = digits.substr(0, digits.find('-'));
+    pid_t pid = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9' || pid > 99999999)
+            return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
+// What appends killed half-way left: the temporary files of processes that are gone. Looked
+// for once a run, at the first append to the folder; a live writer's (another copy on another
+// display) stays.
+void sweepLeftovers(const std::string& folder) {
+    static std::string swept;
+    if (swept == folder)
+        return;
+    swept = folder;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (dirent* e = ::readdir(dir)) {
+        pid_t pid = writerOf(e->d_name);
+        if (pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH)
+            static_cast<void>(::unlinkat(::dirfd(dir), e->d_name, 0));
+    }
+    ::closedir(dir);
+}
+
 // A new file beside the dictionary, under a hidden name that is no dictionary's; made with the
 // user's umask, as a first append would make the dictionary itself.
 Result<std::string> makeTemp(const std::string& folder, std::string_view name, Fd& fd) {
     std::random_device random;
     for (int i = 0; i < 100; ++i) {
-        std::string temp = folder + ".mokorie-" + std::to_string(::getpid()) + "-" +
-                           std::to_string(random()) + ".tmp";
+        std::string temp = folder + std::string(kTempPrefix) + std::to_string(::getpid()) + "-" +
+                           std::to_string(random()) + std::string(kTempSuffix);
         int made = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (made >= 0) {
             fd = Fd(made);
@@ -165,6 +202,7 @@ enum class Outcome { Replaced, Changed };
 Result<Outcome> replace(const std::string& folder, std::string_view name, const Found& was,
                         std::string_view added) {
     std::string path = folder + std::string(name);
+    sweepLeftovers(folder);
     Fd fd(-1);
     Result<std::string> temp = makeTemp(folder, name, fd);
     if (!temp)

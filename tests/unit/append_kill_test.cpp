@@ -116,6 +116,28 @@ TEST(AppendKilled, LeavesTheOldBytesOrTheWholeLineTwentyTimes) {
     EXPECT_GT(wholeOnes, 0);
 }
 
+// What a killed append left beside the file goes with the next run's first append; what a live
+// process is writing stays.
+TEST(AppendKilled, TheNextRunRemovesWhatDeadAppendsLeft) {
+    TempDir dir;
+    WriteBytes(dir.path() / "a.dic", "x\r\n");
+    pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string dead = ".mokorie-" + std::to_string(gone) + "-1.tmp";
+    const std::string live = ".mokorie-" + std::to_string(::getppid()) + "-2.tmp";
+    const std::string other = ".mokorie-notes.tmp";
+    for (const std::string& f : {dead, live, other})
+        WriteBytes(dir.path() / f, "half a line");
+    ASSERT_TRUE(dictionary::AppendEntry(dir.str(), "a.dic", u"z").ok());
+    EXPECT_EQ(ReadBytes(dir.path() / "a.dic"), "x\r\nz\r\n");
+    EXPECT_FALSE(fs::exists(dir.path() / dead));
+    EXPECT_TRUE(fs::exists(dir.path() / live));
+    EXPECT_TRUE(fs::exists(dir.path() / other));
+}
+
 // Past RLIMIT_FSIZE the write fails with EFBIG: the program lives on, says so, and the file is
 // as it was, with nothing beside it.
 TEST(AppendLimited, TheFileSizeLimitRefusesTheAppendAndLeavesTheFile) {
