@@ -64,8 +64,12 @@ void Form1::List1_OLEDragDrop(const runtime::DataObject& Data) {
         MsgBox(dictionary::NameForDisplay(e.message) + texts::kNothingAdded,
                vbOKOnly | vbExclamation, texts::kTitle);
     };
-    // What the file cannot take is refused before the question, so that OK is always honoured.
-    dictionary::Status can = dictionary::CheckAppend(folder_, NameBytes(Combo1.Text()), Data.text);
+    // What the file cannot take is refused before the question, so that OK is always honoured:
+    // the name, and every character of the lines (the line ends are the file's own).
+    std::u16string characters;
+    for (const std::u16string& line : lines)
+        characters += line;
+    dictionary::Status can = dictionary::CheckAppend(folder_, NameBytes(Combo1.Text()), characters);
     if (!can) {
         refuse(can.error());
         return;

@@ -189,8 +189,7 @@ TEST_F(QtFormTest, TheLastPixelColumnPastesItsRow) {
     list().verticalScrollBar()->setValue(20);
     EXPECT_EQ(bar->value(), 20);
     QRect row = list().visualRect(list().model()->index(22, 0));
-    QPoint edge(window().width() - 1,
-                list().viewport()->mapTo(&window(), row.center()).y());
+    QPoint edge(window().width() - 1, list().viewport()->mapTo(&window(), row.center()).y());
     QWidget* under = window().childAt(edge);
     ASSERT_EQ(under, list().viewport());
     QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&window(), edge));

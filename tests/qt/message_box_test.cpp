@@ -114,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BoxCase{"OkClicked", vbOKCancel | kQuestion, Answer::ClickOk, vbOK},
                     BoxCase{"OkByEnter", vbOKCancel | kQuestion, Answer::Enter, vbOK},
                     // A box with OK alone has nothing else to answer.
-                    BoxCase{"OkOnlyEscape", vbOKOnly | runtime::vbExclamation, Answer::Escape, vbOK},
+                    BoxCase{"OkOnlyEscape", vbOKOnly | runtime::vbExclamation, Answer::Escape,
+                            vbOK},
                     BoxCase{"OkOnlyClosing", vbOKOnly, Answer::Close, vbOK}),
     [](const auto& info) { return info.param.name; });
 

@@ -98,13 +98,12 @@ TEST_P(Win32Boxes, AnswerAsPressed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Win32Boxes,
-    ::testing::Values(
-        BoxCase{"CancelByEscape", vbOKCancel | vbQuestion, Answer::Escape, vbCancel},
-        BoxCase{"CancelByClosing", vbOKCancel | vbQuestion, Answer::Close, vbCancel},
-        BoxCase{"CancelClicked", vbOKCancel | vbQuestion, Answer::Cancel, vbCancel},
-        BoxCase{"OkClicked", vbOKCancel | vbQuestion, Answer::Ok, vbOK},
-        BoxCase{"OkByEnter", vbOKCancel | vbQuestion, Answer::Enter, vbOK},
-        BoxCase{"OkOnlyEscape", vbOKOnly | vbExclamation, Answer::Escape, vbOK}),
+    ::testing::Values(BoxCase{"CancelByEscape", vbOKCancel | vbQuestion, Answer::Escape, vbCancel},
+                      BoxCase{"CancelByClosing", vbOKCancel | vbQuestion, Answer::Close, vbCancel},
+                      BoxCase{"CancelClicked", vbOKCancel | vbQuestion, Answer::Cancel, vbCancel},
+                      BoxCase{"OkClicked", vbOKCancel | vbQuestion, Answer::Ok, vbOK},
+                      BoxCase{"OkByEnter", vbOKCancel | vbQuestion, Answer::Enter, vbOK},
+                      BoxCase{"OkOnlyEscape", vbOKOnly | vbExclamation, Answer::Escape, vbOK}),
     [](const auto& info) { return info.param.name; });
 
 using Win32Chooser = RuntimeTest;
