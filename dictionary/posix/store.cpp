@@ -89,11 +89,21 @@ struct Found {
 Result<Found> findForAppend(const std::string& folder, std::string_view name) {
     std::string path = folder + std::string(name);
     Found f;
+    // The new contents are made in the folder: one the user may not write refuses every append,
+    // also to a file they may write.
+    auto folderTakesFiles = [&]() -> Status {
+        if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+            return sysError("辞書" + quoted(name) + "に書き込めませんでした", errno);
+        return Ok{};
+    };
     Fd fd(::open(path.c_str(),
                  O_RDWR | O_APPEND | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     if (fd.get() < 0) {
-        if (errno == ENOENT)
+        if (errno == ENOENT) {
+            if (Status s = folderTakesFiles(); !s)
+                return s.error();
             return f;
+        }
         if (errno == ELOOP)
             return Error{"辞書" + quoted(name) + "はシンボリックリンクなので書き込みません"};
         // A folder cannot be opened for writing, a device without its driver answers ENXIO.
@@ -104,6 +114,8 @@ Result<Found> findForAppend(const std::string& folder, std::string_view name) {
     Result<std::string> bytes = readOpened(fd.get(), name, f.st);
     if (!bytes)
         return bytes.error();
+    if (Status s = folderTakesFiles(); !s)
+        return s.error();
     f.exists = true;
     f.bytes = std::move(bytes).value();
     return f;

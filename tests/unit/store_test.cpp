@@ -410,6 +410,24 @@ TEST(Append, KeepsTheFilesModeAndNeverWritesThroughALink) {
     EXPECT_TRUE(dictionary::ReadDictionary(folder, "0-link.dic").ok());
 }
 
+// The new contents are made beside the file: a folder the user may not write refuses the
+// append, before any question, also to a file the user may write.
+TEST(Append, AWritableFileInAFolderTheUserMayNotWriteIsRefused) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "locked");
+    WriteBytes(dir.path() / "locked" / "a.dic", "x\r\n");
+    fs::permissions(dir.path() / "locked" / "a.dic", fs::perms(0666));
+    fs::permissions(dir.path() / "locked", fs::perms(0555));
+    std::string locked = (dir.path() / "locked").string() + "/";
+    EXPECT_TRUE(testing_support::AsUnprivileged([&] {
+        auto check = dictionary::CheckAppend(locked, "a.dic", u"z");
+        auto st = dictionary::AppendEntry(locked, "a.dic", u"z");
+        return !check.ok() && !st.ok() && st.error().message.find("「a.dic」") != std::string::npos;
+    }));
+    fs::permissions(dir.path() / "locked", fs::perms(0755));
+    EXPECT_EQ(ReadBytes(dir.path() / "locked" / "a.dic"), "x\r\n");
+}
+
 // The folder would take a new file in its place: the file's own mode still decides.
 TEST(Append, ReadOnlyFileInAFolderTheUserWritesIsNotReplaced) {
     TempDir dir;
