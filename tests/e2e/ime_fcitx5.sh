@@ -184,6 +184,9 @@ check_text "after the bus came back, the field holds exactly the entries" "$(fie
 stop_fcitx5
 kill "$MOKORIE_PID"; wait "$MOKORIE_PID" 2>/dev/null
 check "root's program has gone from the tray" wait_ms 5000 icons_docked 2
+# Nothing held back, no sanitizer's report.
+check "root's program printed nothing" test -z "$(log_noise)"
+log_noise
 unset DBUS_SESSION_BUS_ADDRESS
 
 # mozc's part, as a user made for the case, on a session bus of that user's own.
@@ -282,7 +285,9 @@ keys_done() { # count-before what keys
 before=$(keys_handled)
 xdotool type --delay 50 kao
 keys_done "$before" "k a o" 3
+keys=$(keys_handled)
 pastes 5 "mozc, pending"
+check "no key reached fcitx5 for those pastes" test "$(keys_handled)" -eq "$keys"
 # Return commits what mozc holds; the pastes after it go in with mozc on and nothing pending.
 before=$(keys_handled)
 xdotool key Return
@@ -290,6 +295,9 @@ keys_done "$before" Return 1
 pastes 3 "mozc, on"
 check_text "the entries land before the pending text, which stays until committed" \
     "$(field_text)" "$(repeat "$entry" 5)かお$(repeat "$entry" 3)"
-grep -q 'nothing is typed' "$E2E_TMP/mokorie.log" "$ulog/mokorie.log" &&
-    fail "a paste was held back: $(grep -h 'nothing is typed' "$E2E_TMP/mokorie.log" "$ulog/mokorie.log" | head -1)"
+# Past the pid that start_as wrote first.
+MOKORIE_LOG="$E2E_TMP/user-mokorie.log"
+tail -n +2 "$ulog/mokorie.log" >"$MOKORIE_LOG"
+check "the user's program printed nothing" test -z "$(log_noise)"
+log_noise
 finish
