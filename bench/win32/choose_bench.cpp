@@ -1,7 +1,9 @@
 // Choosing a dictionary on the shown palette under wine: Combo1_Click until the list has been
 // painted again, for a dictionary of 100,000 entries ("100000.dic" in the folder beside this
-// program) against each shipped one, round by round in one run. Prints both medians in µs.
+// program) against each shipped one, and reading that file alone, round by round in one run.
+// Prints the three medians in µs.
 #include "app/form1.h"
+#include "dictionary/store.h"
 #include "platform/desktop.h"
 #include "runtime/win32/win32_runtime.h"
 
@@ -64,14 +66,20 @@ int main() {
         RedrawWindow(palette, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         return now_ms() - t0;
     };
-    std::vector<double> bigMs, shippedMs;
+    std::vector<double> bigMs, shippedMs, readMs;
     for (int round = 0; round < 5; ++round) {
         for (int i : shipped)
             shippedMs.push_back(choose(i));
         bigMs.push_back(choose(big));
         if (form.List1.ListCount() != 100000)
             return 1;
+        double t0 = now_ms();
+        auto entries = dictionary::ReadDictionary(form.DictionaryFolder(), "100000.dic");
+        readMs.push_back(now_ms() - t0);
+        if (!entries || entries.value().size() != 100000)
+            return 1;
     }
-    std::printf("%.0f %.0f\n", median(bigMs) * 1000, median(shippedMs) * 1000);
+    std::printf("%.0f %.0f %.0f\n", median(bigMs) * 1000, median(shippedMs) * 1000,
+                median(readMs) * 1000);
     return 0;
 }

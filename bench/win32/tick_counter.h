@@ -5,7 +5,8 @@
 #include <windows.h>
 
 // The ticks counted so far, written as 8 little-endian bytes at the start of a file every
-// 1,000 ticks, which the bench reads from outside between two moments.
+// 100 ticks (once a second at Windows' shortest timer period), which the bench reads from
+// outside at two moments.
 class TickCounter {
   public:
     explicit TickCounter(const wchar_t* path)
@@ -16,7 +17,7 @@ class TickCounter {
             CloseHandle(file_);
     }
     void Tick() {
-        if (++ticks_ % 1000 != 0 || file_ == INVALID_HANDLE_VALUE)
+        if (++ticks_ % 100 != 0 || file_ == INVALID_HANDLE_VALUE)
             return;
         DWORD wrote = 0;
         SetFilePointer(file_, 0, nullptr, FILE_BEGIN);
