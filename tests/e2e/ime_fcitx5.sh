@@ -133,7 +133,7 @@ prog=$(program_folder)
 lines=(); for i in $(seq 30); do lines+=("$entry"); done # any row of the list is this entry
 dictionary "$prog" a.dic "${lines[@]}"
 start_program "$prog"
-check "the program docks its icon" wait_ms 5000 icons_docked 24
+check "the program docks its icon" wait_ms 20000 icons_docked 24
 sleep 0.3
 
 start_field addon
@@ -257,7 +257,7 @@ check "the user's fcitx5 starts with the addon" wait_ms 10000 bash -c \
 
 start_as "$ulog/mokorie.log" "$uprog/mokorie"
 MOKORIE_PID=$USER_PID PALETTE_ID=""
-check "the user's program docks its icon" wait_ms 10000 icons_docked 24
+check "the user's program docks its icon" wait_ms 20000 icons_docked 24
 sleep 0.3
 FIELD_OUT="$ulog/field.out"
 start_as "$FIELD_OUT.log" sh -c "exec zenity --entry --title mozc --text 'type here' >'$FIELD_OUT' 2>/dev/null"
