@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -39,7 +40,6 @@ struct Error {
     ~Error() { dbus_error_free(&e); }
     Error(const Error&) = delete;
     Error& operator=(const Error&) = delete;
-    bool named(const char* name) const { return dbus_error_has_name(&e, name); }
 };
 
 struct Message {
@@ -126,8 +126,39 @@ std::optional<std::string> daemonAddress() {
     return address;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// The reply to the message sent as serial, or nothing once the deadline has passed or the bus
+// has gone. libdbus's own blocking calls flush without a bound while the connection is still
+// authenticating (a stopped daemon would hold the paste for ever), so the wait is ours: reading
+// and writing with the time left, and every other message dropped unread.
+DBusMessage* awaitReply(DBusConnection* conn, dbus_uint32_t serial, Clock::time_point deadline) {
+    for (;;) {
+        while (DBusMessage* m = dbus_connection_pop_message(conn)) {
+            const int type = dbus_message_get_type(m);
+            if (dbus_message_get_reply_serial(m) == serial &&
+                (type == DBUS_MESSAGE_TYPE_METHOD_RETURN || type == DBUS_MESSAGE_TYPE_ERROR)) {
+                return m;
+            }
+            dbus_message_unref(m);
+        }
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0 || !dbus_connection_get_is_connected(conn) ||
+            !dbus_connection_read_write(conn, static_cast<int>(left))) {
+            return nullptr;
+        }
+    }
+}
+
+Clock::time_point replyDeadline() {
+    return Clock::now() + std::chrono::milliseconds(kReplyTimeoutMs);
+}
+
 // A private connection to the daemon's bus, kept between pastes while it never owned the name,
-// remade when the address changes (the daemon restarted). Nothing here dispatches its messages.
+// remade when the address changes (the daemon restarted). A daemon that has not answered its
+// Hello keeps that one connection waiting: another would only queue behind it, and enough of
+// them fill the daemon's backlog, where connecting blocks. Nothing here dispatches a message.
 class DaemonBus {
   public:
     ~DaemonBus() { drop(); }
@@ -136,8 +167,23 @@ class DaemonBus {
         if (conn_ && (!dbus_connection_get_is_connected(conn_) || address_ != address)) {
             drop();
         }
-        if (!conn_) {
-            connect(address);
+        if (!conn_ && !open(address)) {
+            return nullptr;
+        }
+        if (!registered_) {
+            Message reply(awaitReply(conn_, helloSerial_, replyDeadline()));
+            Error error;
+            const char* name = nullptr;
+            if (!reply.m) {
+                return nullptr;
+            }
+            if (!dbus_message_get_args(reply.m, &error.e, DBUS_TYPE_STRING, &name,
+                                       DBUS_TYPE_INVALID) ||
+                !dbus_bus_set_unique_name(conn_, name)) {
+                drop();
+                return nullptr;
+            }
+            registered_ = true;
         }
         return conn_;
     }
@@ -152,39 +198,29 @@ class DaemonBus {
         }
     }
 
-    // Late replies and the bus's signals would pile up on a kept connection.
-    void discardQueued() {
-        while (DBusMessage* m = conn_ ? dbus_connection_pop_message(conn_) : nullptr) {
-            dbus_message_unref(m);
-        }
-    }
-
   private:
-    void connect(const std::string& address) {
+    bool open(const std::string& address) {
         Error error;
         conn_ = dbus_connection_open_private(address.c_str(), &error.e);
         if (!conn_) {
-            return;
+            return false;
         }
         dbus_connection_set_exit_on_disconnect(conn_, FALSE);
-        // dbus_bus_register's own Hello waits libdbus's default 25 s.
         Message hello(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
                                                    DBUS_INTERFACE_DBUS, "Hello"));
-        Message reply(hello.m ? dbus_connection_send_with_reply_and_block(conn_, hello.m,
-                                                                          kReplyTimeoutMs, &error.e)
-                              : nullptr);
-        const char* name = nullptr;
-        if (!reply.m ||
-            !dbus_message_get_args(reply.m, &error.e, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID) ||
-            !dbus_bus_set_unique_name(conn_, name)) {
+        if (!hello.m || !dbus_connection_send(conn_, hello.m, &helloSerial_)) {
             drop();
-            return;
+            return false;
         }
         address_ = address;
+        registered_ = false;
+        return true;
     }
 
     DBusConnection* conn_ = nullptr;
     std::string address_;
+    dbus_uint32_t helloSerial_ = 0;
+    bool registered_ = false;
 };
 
 std::mutex busMutex;
@@ -192,17 +228,18 @@ DaemonBus bus;
 
 enum class Answer { Yes, No, Silent };
 
-// The daemon's answer to a call, or Silent when none came (timed out, or the bus went).
+// The daemon's answer to a call: Yes for a return, No for an error, Silent when none came in
+// time or the bus went.
 Answer call(DBusConnection* conn, DBusMessage* message, Message& reply) {
-    Error error;
-    reply.m = dbus_connection_send_with_reply_and_block(conn, message, kReplyTimeoutMs, &error.e);
-    if (reply.m) {
-        return Answer::Yes;
+    dbus_uint32_t serial = 0;
+    if (!dbus_connection_send(conn, message, &serial)) {
+        return Answer::Silent;
     }
-    return error.named(DBUS_ERROR_NO_REPLY) || error.named(DBUS_ERROR_TIMEOUT) ||
-                   error.named(DBUS_ERROR_DISCONNECTED) || error.named(DBUS_ERROR_NO_MEMORY)
-               ? Answer::Silent
-               : Answer::No;
+    reply.m = awaitReply(conn, serial, replyDeadline());
+    if (!reply.m) {
+        return Answer::Silent;
+    }
+    return dbus_message_get_type(reply.m) == DBUS_MESSAGE_TYPE_ERROR ? Answer::No : Answer::Yes;
 }
 
 // Yes when a field of some program has the daemon's focus.
@@ -319,11 +356,9 @@ Commit CommitThroughIBus(std::string_view utf8) {
     if (!conn) {
         return Commit::Unavailable;
     }
-    bus.discardQueued();
     Answer focus = fieldFocused(conn);
-    if (focus == Answer::Silent) {
+    if (focus == Answer::Silent && !dbus_connection_get_is_connected(conn)) {
         // A kept connection the daemon dropped: once more on a fresh one.
-        bus.drop();
         conn = bus.get(*address);
         focus = conn ? fieldFocused(conn) : Answer::Silent;
     }

@@ -161,6 +161,16 @@ check "each paste into Qt 6 was committed by the daemon" test "$(commits_seen)" 
 open_field qt plain-field QT_IM_MODULE=
 check "a Qt field without an input method leaves the daemon without a field" wait_ms 5000 no_field_context
 check "the route reports no field there" test "$("$IME_COMMIT" ibus x)" = nofield
+# How the route finds the daemon: IBUS_ADDRESS before the address file, and a daemon that does
+# not answer costs a bounded wait.
+check "IBUS_ADDRESS is used before the address file" test "$(env HOME=/nonexistent \
+    XDG_CONFIG_HOME=/nonexistent IBUS_ADDRESS="$(ibus_address)" "$IME_COMMIT" ibus x)" = nofield
+check "without IBUS_ADDRESS and its file, the route is unavailable" \
+    test "$(env HOME=/nonexistent XDG_CONFIG_HOME=/nonexistent "$IME_COMMIT" ibus x)" = unavailable
+kill -STOP "$IBUS_PID"
+stopped=$(timeout 5 "$IME_COMMIT" ibus x)
+kill -CONT "$IBUS_PID"
+check "a daemon that does not answer leaves the route unavailable, at once" test "$stopped" = unavailable
 pastes "$ROUNDS" "no input context"
 check_text "keys pasted each entry once where no input context is" "$(repeat "$ROUNDS" "$entry")" "$(field_text)"
 check "nothing was committed through the daemon there" test "$(commits_seen)" -eq $((2 * ROUNDS))
@@ -177,6 +187,8 @@ for i in $(seq 200); do
 done
 focus_to "$term_id"
 check "xterm has an input context of the daemon's" wait_ms 5000 field_context
+# The shell has set up its terminal and opened the file for cat.
+check "cat runs in xterm" wait_ms 5000 test -e "$term_file"
 pastes "$ROUNDS" "xterm"
 xdotool key Return # the terminal hands cat the line
 wait_ms 3000 test -s "$term_file"
