@@ -125,8 +125,12 @@ bench_wine_rows() {
     WINEPREFIX="$a" wine "$TMP/wshipped/mokorie.exe" >/dev/null 2>>"$TMP/wine.log" &
     pid=$!; PIDS+=("$pid")
     sleep 3
-    timeout -s INT 5 strace -f -qq -o "$TMP/idle.strace" -p "$(ls "/proc/$pid/task" | paste -sd,)" 2>/dev/null
-    NOTES+=("wine idle, 5 s of mokorie.exe's system calls: $(wc -l <"$TMP/idle.strace") calls, $(grep -c Xdefaults "$TMP/idle.strace") opens of ~/.Xdefaults, $(grep -c 'uname(' "$TMP/idle.strace") unames")
+    if timeout -s INT 5 strace -f -qq -o "$TMP/idle.strace" -p "$(ls "/proc/$pid/task" | paste -sd,)" 2>/dev/null ||
+        [ -s "$TMP/idle.strace" ]; then
+        NOTES+=("wine idle, 5 s of mokorie.exe's system calls: $(wc -l <"$TMP/idle.strace") calls, $(grep -c Xdefaults "$TMP/idle.strace") opens of ~/.Xdefaults, $(grep -c 'uname(' "$TMP/idle.strace") unames")
+    else
+        NOTES+=("wine idle: strace could not follow mokorie.exe")
+    fi
     kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; forget "$pid"
 
     wine_prefix_stop "$a"; wine_prefix_stop "$b"

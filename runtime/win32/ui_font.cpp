@@ -32,8 +32,8 @@ HFONT MessageFont(UINT dpi) {
         got = true;
         // Where Windows cannot size them for a monitor, the system's metrics scaled to it.
         if (UINT system = systemDpi(); dpi && dpi != system)
-            metrics.lfMessageFont.lfHeight =
-                MulDiv(metrics.lfMessageFont.lfHeight, static_cast<int>(dpi), static_cast<int>(system));
+            metrics.lfMessageFont.lfHeight = MulDiv(
+                metrics.lfMessageFont.lfHeight, static_cast<int>(dpi), static_cast<int>(system));
     }
     if (got)
         if (HFONT font = CreateFontIndirectW(&metrics.lfMessageFont))
