@@ -61,6 +61,10 @@ bool isUtf8Text(std::string_view bytes) {
 // room for bytes.size() units, which UTF-8 never needs more of.
 char16_t* decodeUtf8Into(std::string_view bytes, char16_t* out) {
     for (std::size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            *out++ = static_cast<char16_t>(bytes[i++]);
+            continue;
+        }
         char32_t c;
         std::size_t n = utf8At(bytes, i, c);
         if (n == 0) {
