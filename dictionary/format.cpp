@@ -123,9 +123,9 @@ Layout LayoutOf(std::string_view bytes) {
     std::string_view text = bytes.substr(layout.bom);
     layout.lastLineOpen = LastLineOpen(text);
     if (std::size_t at = text.find_first_of("\r\n"); at != std::string_view::npos)
-        layout.lineEnd = text[at] == '\n'                                   ? "\n"
+        layout.lineEnd = text[at] == '\n'                               ? "\n"
                          : at + 1 < text.size() && text[at + 1] == '\n' ? "\r\n"
-                                                                         : "\r";
+                                                                        : "\r";
     return layout;
 }
 
@@ -146,7 +146,8 @@ bool LastLineOpen(std::string_view bytes) {
     return !bytes.empty() && bytes.back() != '\r' && bytes.back() != '\n';
 }
 
-Result<std::string> LinesToAppend(std::string_view bytes, const std::vector<std::u16string_view>& lines) {
+Result<std::string> LinesToAppend(std::string_view bytes,
+                                  const std::vector<std::u16string_view>& lines) {
     Layout layout = LayoutOf(bytes);
     std::string added;
     if (layout.lastLineOpen)

@@ -1,11 +1,8 @@
 #include "dictionary/store.h"
 
 #include "dictionary/detail.h"
-#include "dictionary/names.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -48,8 +45,8 @@ bool isDeviceName(std::string_view name) {
 // trailing dot or space, so the name would be another file's.
 bool isWindowsFileName(std::string_view name) {
     for (char c : name)
-        if (static_cast<unsigned char>(c) < 0x20 || std::string_view(":<>\"|?*").find(c) !=
-                                                        std::string_view::npos)
+        if (static_cast<unsigned char>(c) < 0x20 ||
+            std::string_view(":<>\"|?*").find(c) != std::string_view::npos)
             return false;
     return name.back() != '.' && name.back() != ' ' && !isDeviceName(name);
 }
@@ -122,8 +119,9 @@ Status AppendEntries(const std::string& folder, std::string_view name,
             return Error{"改行を含む行は 1 行として書けません"};
     if (lines.empty())
         return Ok{};
-    return detail::AppendWith(folder, name,
-                              additionOf(name, std::vector<std::u16string_view>(lines.begin(), lines.end())));
+    return detail::AppendWith(
+        folder, name,
+        additionOf(name, std::vector<std::u16string_view>(lines.begin(), lines.end())));
 }
 
 std::string FolderPath(std::string_view programDir) {

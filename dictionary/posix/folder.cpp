@@ -1,8 +1,8 @@
 #include "dictionary/folder.h"
 
 #include "dictionary/detail.h"
-#include "dictionary/store.h"
 #include "dictionary/posix/sys.h"
+#include "dictionary/store.h"
 
 #include <cstdio>
 #include <cstdlib>

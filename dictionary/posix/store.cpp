@@ -96,8 +96,7 @@ Result<Found> findForAppend(const std::string& folder, std::string_view name) {
             return sysError("辞書" + quoted(name) + "に書き込めませんでした", errno);
         return Ok{};
     };
-    Fd fd(::open(path.c_str(),
-                 O_RDWR | O_APPEND | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    Fd fd(::open(path.c_str(), O_RDWR | O_APPEND | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == ENOENT) {
             if (Status s = folderTakesFiles(); !s)

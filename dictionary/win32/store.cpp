@@ -76,8 +76,8 @@ bool sameFile(const WIN32_FILE_ATTRIBUTE_DATA& a, const WIN32_FILE_ATTRIBUTE_DAT
 // append: DELETE access is what the replacing rename needs.
 Result<Found> findForAppend(const std::wstring& path, std::string_view name) {
     Found f;
-    Handle h(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    Handle h(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!h.valid()) {
         DWORD err = ::GetLastError();
         if (err == ERROR_FILE_NOT_FOUND)
@@ -107,8 +107,8 @@ enum class Outcome { Replaced, Changed };
 
 // The old bytes and the addition in a new file, flushed, moved over the dictionary: a crash or a
 // kill leaves the old file or the new one, never a part.
-Result<Outcome> replace(const std::string& folder, const std::wstring& path,
-                        std::string_view name, const Found& was, std::string_view added) {
+Result<Outcome> replace(const std::string& folder, const std::wstring& path, std::string_view name,
+                        const Found& was, std::string_view added) {
     Result<std::wstring> dir = pathOf(folder, "");
     if (!dir)
         return dir.error();

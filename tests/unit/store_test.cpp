@@ -153,7 +153,8 @@ TEST(Read, AFileOverTheSizeBoundIsRefusedWithItsMessage) {
         fs::resize_file(dir.path() / name, size);
         auto read = dictionary::ReadDictionary(dir.str(), name);
         ASSERT_FALSE(read.ok()) << name;
-        EXPECT_NE(read.error().message.find("大きすぎる"), std::string::npos) << read.error().message;
+        EXPECT_NE(read.error().message.find("大きすぎる"), std::string::npos)
+            << read.error().message;
         EXPECT_FALSE(dictionary::CheckAppend(dir.str(), name, u"z").ok()) << name;
         auto st = dictionary::AppendEntry(dir.str(), name, u"z");
         ASSERT_FALSE(st.ok()) << name;
@@ -243,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AppendCase{"ClosesAnOpenLineWithLf", "x\ny", u"z", "x\ny\nz\n"},
                     AppendCase{"ClosesAnOpenLineWithCr", "x\ry", u"z", "x\ry\rz\r"},
                     AppendCase{"TheFirstLineEndDecides", "x\ny\r\n", u"z", "x\ny\r\nz\n"},
-                    AppendCase{"Utf8WithLf", "\xE3\x81\x82\n", u"\u0295", "\xE3\x81\x82\n\xCA\x95\n"},
+                    AppendCase{"Utf8WithLf", "\xE3\x81\x82\n", u"\u0295",
+                               "\xE3\x81\x82\n\xCA\x95\n"},
                     AppendCase{"ClosesAnOpenLastLine", "x", u"z", "x\r\nz\r\n"},
                     AppendCase{"AfterALastLineEndingInLf", "x\n", u"z", "x\nz\n"},
                     AppendCase{"EmptyFile", "", u"z", "z\r\n"},
@@ -351,12 +353,8 @@ TEST(AppendEntries, OneRefusedLineWritesNoneAndTheCheckAgrees) {
     EXPECT_EQ(ReadBytes(dir.path() / "a.dic"), "x\r\n");
 
     const std::tuple<std::string, std::u16string, bool> checks[] = {
-        {"a.dic", u"(^^)\r\n(--)", true},
-        {"new.dic", u"ｶﾞ", true},
-        {"a.dic", u"caf\u00E9", false},
-        {"a.dic", u"\U0001F600", false},
-        {"../a.dic", u"x", false},
-        {"", u"x", false},
+        {"a.dic", u"(^^)\r\n(--)", true}, {"new.dic", u"ｶﾞ", true},  {"a.dic", u"caf\u00E9", false},
+        {"a.dic", u"\U0001F600", false},  {"../a.dic", u"x", false}, {"", u"x", false},
     };
     for (const auto& [name, text, ok] : checks) {
         auto check = dictionary::CheckAppend(dir.str(), name, text);
@@ -402,7 +400,8 @@ TEST(Append, KeepsTheFilesModeAndNeverWritesThroughALink) {
     fs::create_symlink(dir.path() / "private.txt", dir.path() / "folder" / "0-link.dic");
     auto st = dictionary::AppendEntries(folder, "0-link.dic", {u"z"});
     ASSERT_FALSE(st.ok());
-    EXPECT_NE(st.error().message.find("シンボリックリンク"), std::string::npos) << st.error().message;
+    EXPECT_NE(st.error().message.find("シンボリックリンク"), std::string::npos)
+        << st.error().message;
     EXPECT_FALSE(dictionary::CheckAppend(folder, "0-link.dic", u"z").ok());
     EXPECT_EQ(ReadBytes(dir.path() / "private.txt"), "secret\r\n");
     EXPECT_TRUE(fs::is_symlink(dir.path() / "folder" / "0-link.dic"));
@@ -511,12 +510,12 @@ INSTANTIATE_TEST_SUITE_P(
                      u"ｶﾞ～", true, utf8(u8"(´・ω・`)\r\nｶﾞ～\r\n")},
         EncodingCase{"Cp932Kaomoji", kShobonCp932 + "\r\n", entries({u"(´・ω・`)"}), u"ｶﾞ", true,
                      kShobonCp932 + "\r\n\xB6\xDE\r\n"},
-        EncodingCase{"Cp932RefusesWhatItCannotHold", kShobonCp932 + "\r\n",
-                     entries({u"(´・ω・`)"}), kBear, false, ""},
+        EncodingCase{"Cp932RefusesWhatItCannotHold", kShobonCp932 + "\r\n", entries({u"(´・ω・`)"}),
+                     kBear, false, ""},
         EncodingCase{"AsciiOnlyIsCp932", "(^_^)\r\n", entries({u"(^_^)"}), u"ｶﾞ", true,
                      "(^_^)\r\n\xB6\xDE\r\n"},
-        EncodingCase{"AsciiOnlyRefusesWhatCp932CannotHold", "(^_^)\r\n", entries({u"(^_^)"}),
-                     kBear, false, ""},
+        EncodingCase{"AsciiOnlyRefusesWhatCp932CannotHold", "(^_^)\r\n", entries({u"(^_^)"}), kBear,
+                     false, ""},
         // ﾃｽ in code page 932 is the well-formed UTF-8 of ý: the file is read as UTF-8.
         EncodingCase{"HalfWidthKanaPairIsUtf8", "\xC3\xBD\r\n", entries({u"ý"}), u"ｶﾞ", true,
                      "\xC3\xBD\r\n" + utf8(u8"ｶﾞ") + "\r\n"},
@@ -549,7 +548,9 @@ TEST(ShippedDictionaries, EveryEntryIsWithinTheCodePageWithCrLfEnds) {
             rewritten += enc.bytes + "\r\n";
         }
         // Nothing was replaced on the way in, and every line ends in CR LF.
-        EXPECT_EQ(rewritten, ReadBytes(testing_support::PathOf(MOKORIE_SHIPPED_DICTIONARIES "/" + name))) << name;
+        EXPECT_EQ(rewritten,
+                  ReadBytes(testing_support::PathOf(MOKORIE_SHIPPED_DICTIONARIES "/" + name)))
+            << name;
     }
 }
 
