@@ -92,6 +92,9 @@ print(r.unpack()[0])' "$1"
 
 # Root's part: the keyboard engines, a bus of the case's own.
 mkdir -p "$E2E_TMP/bus" "$E2E_TMP/config" "$E2E_TMP/data"
+# One config folder for fcitx5 and its clients, as a login has: fcitx5's IBus frontend writes
+# its address where the program's IBus route looks, and that route must let this one follow.
+export XDG_CONFIG_HOME="$E2E_TMP/config"
 bus_config "$E2E_TMP/bus" >/dev/null
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_TMP/bus/socket"
 BUS_PID=""
@@ -109,7 +112,7 @@ fcitx5_profile "$E2E_TMP/config" keyboard-jp
 FCITX_PID="" FCITX_LOG=""
 start_fcitx5() { # addon-dirs data-dirs log
     FCITX_LOG="$3"
-    XDG_CONFIG_HOME="$E2E_TMP/config" XDG_DATA_HOME="$E2E_TMP/data" FCITX_ADDON_DIRS="$1" \
+    XDG_DATA_HOME="$E2E_TMP/data" FCITX_ADDON_DIRS="$1" \
         XDG_DATA_DIRS="$2" fcitx5 -D --disable=mozc --verbose key_trace=5 >"$3" 2>&1 &
     FCITX_PID=$!
     E2E_PIDS+=("$FCITX_PID")
