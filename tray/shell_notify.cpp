@@ -1,8 +1,15 @@
 #include "tray/shell_notify.h"
 
+#include "platform/x11/tray_dock.h"
 #include "tray/status_notifier_item.h"
+#include "tray/xembed_icon.h"
 
 #include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
+#include <QDBusServiceWatcher>
+#include <QGuiApplication>
+#include <QTimer>
 
 namespace tray {
 namespace {
@@ -44,48 +51,144 @@ int NotificationArea::Shell_NotifyIconA(DWORD dwMessage, const NOTIFYICONDATA* l
     if (!icon)
         return 0;
     calls.emplace_back(dwMessage, *lpData);
-    auto key = std::make_pair(icon->owner, icon->id);
-    if (dwMessage == NIM_DELETE)
-        return entries_.erase(key) ? 1 : 0;
+    Key key(icon->owner, icon->id);
+    if (dwMessage == NIM_DELETE) {
+        auto found = entries_.find(key);
+        if (found == entries_.end())
+            return 0;
+        KeepDocked(std::move(found->second.docked));
+        entries_.erase(found);
+        return 1;
+    }
     if (dwMessage != NIM_ADD || entries_.count(key))
         return 0;
     Entry& e = entries_[key];
     e.icon = *icon;
-    if (onDesktop_ && !Show(key, e)) {
-        entries_.erase(key);
-        return 0;
-    }
+    if (onDesktop_)
+        Show(key, e);
     return 1;
 }
 
-bool NotificationArea::Show(std::pair<HWND, UINT> key, Entry& e) {
-    if (tray_ == Tray::Undecided) {
+void NotificationArea::Show(const Key& key, Entry& e) {
+    if (!following_) {
+        following_ = true;
         if (!bus_)
             bus_ = QDBusConnection::sessionBus();
-        tray_ = StatusNotifierHostPresent(*bus_) ? Tray::StatusNotifier : Tray::XEmbed;
+        if (bus_->isConnected()) {
+            // Followed before the question below, so that no change after its answer is missed.
+            watcher_ = new QDBusServiceWatcher(kWatcherService, *bus_,
+                                               QDBusServiceWatcher::WatchForOwnerChange, this);
+            connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
+                    [this](const QString&, const QString&, const QString& owner) {
+                        WatcherChanged(!owner.isEmpty());
+                    });
+            bus_->connect(kWatcherService, QStringLiteral("/StatusNotifierWatcher"),
+                          kWatcherService, QStringLiteral("StatusNotifierHostRegistered"), this,
+                          SLOT(HostRegistered()));
+            // Asked of the bus itself, which answers at once; the watcher is asked nothing here.
+            QDBusReply<bool> owned = bus_->interface()->isServiceRegistered(kWatcherService);
+            watcherPresent_ = owned.isValid() && owned.value();
+        }
     }
-    auto found = iconHandles_.find(e.icon.icon);
-    QIcon picture = found != iconHandles_.end() ? found->second : QIcon();
-    if (tray_ == Tray::StatusNotifier) {
+    if (watcherPresent_)
+        OfferItem(key, e);
+    else
+        Dock(key, e);
+}
+
+void NotificationArea::OfferItem(const Key& key, Entry& e) {
+    if (!e.item) {
         QString service = QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
                               .arg(QCoreApplication::applicationPid())
                               .arg(++itemsShown_);
         auto item = std::make_unique<StatusNotifierItem>(
-            *bus_, service, picture, QString::fromStdU16String(e.icon.tip),
+            *bus_, service, PictureOf(e), QString::fromStdU16String(e.icon.tip),
             [this, key](UINT msg) { Post(key.first, key.second, msg); });
-        if (!item->Show())
-            return false;
-        e.shown = std::move(item);
-        return true;
+        if (!item->Export()) {
+            Dock(key, e);
+            return;
+        }
+        e.item = std::move(item);
     }
-    auto shown = std::make_unique<QSystemTrayIcon>(picture);
-    shown->setToolTip(QString::fromStdU16String(e.icon.tip));
+    e.itemShown = false;
+    e.item->Register([this, key](bool shown) {
+        auto it = entries_.find(key);
+        if (it == entries_.end())
+            return;
+        Entry& e = it->second;
+        if (shown) {
+            e.itemShown = true;
+            e.docked.reset();
+            return;
+        }
+        // Without its name, a watcher that answers late cannot show a second icon beside the
+        // docked one; the watcher's next coming gets a new item.
+        e.item.reset();
+        Dock(key, e);
+    });
+}
+
+void NotificationArea::Dock(const Key& key, Entry& e) {
+    if (e.docked)
+        return;
+    if (!dockOpened_) {
+        dockOpened_ = true;
+        // Only the X11 platform has an XEmbed tray; elsewhere (offscreen) the icon waits unseen.
+        if (QGuiApplication::platformName() == QStringLiteral("xcb"))
+            dock_ = platform::x11::TrayDock::Open();
+    }
+    QString tip = QString::fromStdU16String(e.icon.tip);
+    if (spare_) {
+        e.docked = std::move(spare_);
+        e.docked->disconnect(this);
+        e.docked->SetLook(PictureOf(e), tip);
+    } else {
+        e.docked = std::make_unique<XEmbedIcon>(dock_.get(), PictureOf(e), tip);
+    }
     connect(
-        shown.get(), &QSystemTrayIcon::activated, this,
+        e.docked.get(), &XEmbedIcon::activated, this,
         [this, key](QSystemTrayIcon::ActivationReason r) { activate(key.first, key.second, r); });
-    shown->show();
-    e.shown = std::move(shown);
-    return true;
+}
+
+// A deleted icon's place in the XEmbed tray is kept until the handler that deleted it returns:
+// an icon added meanwhile (a new look is a delete and an add) takes it over, so the tray sees one
+// window that changes its picture, not one that goes and another that comes (trayer gives a
+// window that comes while another goes a width of one pixel).
+void NotificationArea::KeepDocked(std::unique_ptr<XEmbedIcon> docked) {
+    if (!docked)
+        return;
+    spare_ = std::move(docked);
+    QTimer::singleShot(0, this, [this, kept = spare_.get()] {
+        if (spare_.get() == kept)
+            spare_.reset();
+    });
+}
+
+// A watcher that comes (a panel started again) is offered every icon again, whatever the state;
+// while none is there, the icons go to the XEmbed tray, and their items stay on the bus.
+void NotificationArea::WatcherChanged(bool present) {
+    watcherPresent_ = present;
+    for (auto& [key, e] : entries_) {
+        if (present) {
+            OfferItem(key, e);
+        } else {
+            e.itemShown = false;
+            Dock(key, e);
+        }
+    }
+}
+
+void NotificationArea::HostRegistered() {
+    if (!watcherPresent_)
+        return;
+    for (auto& [key, e] : entries_)
+        if (!e.itemShown)
+            OfferItem(key, e);
+}
+
+QIcon NotificationArea::PictureOf(const Entry& e) const {
+    auto found = iconHandles_.find(e.icon.icon);
+    return found != iconHandles_.end() ? found->second : QIcon();
 }
 
 std::vector<Icon> NotificationArea::icons() const {

@@ -14,13 +14,26 @@
 #include <optional>
 #include <vector>
 
+class QDBusServiceWatcher;
+
+namespace platform::x11 {
+class TrayDock;
+}
+
 namespace tray {
+
+class StatusNotifierItem;
+class XEmbedIcon;
 
 // Stands in for the shell's notification area: keeps the icons that records name, shows each
 // through the desktop's tray, and posts mouse actions on them to the owner window as the
-// record's callback message, with the mouse message number in lParam. The tray is a
-// StatusNotifierItem host when one is on the session bus at the first icon, and an XEmbed tray
-// (through QSystemTrayIcon) otherwise; the choice holds for the process.
+// record's callback message, with the mouse message number in lParam.
+//
+// An icon is a StatusNotifierItem while a watcher on the session bus shows it, and an icon in
+// the XEmbed tray otherwise: from the start when there is no watcher, when the watcher does not
+// take the item within a short bound, and while the watcher is gone. The watcher's coming and
+// going is followed for the life of the program, so the icon survives a panel that restarts.
+// Nothing here waits for the watcher.
 class NotificationArea : public QObject, public Shell {
     Q_OBJECT
   public:
@@ -28,7 +41,7 @@ class NotificationArea : public QObject, public Shell {
 
     // With onDesktop false nothing is shown; the icons are only kept (tests).
     explicit NotificationArea(bool onDesktop);
-    // On the desktop, looking for a StatusNotifierItem host on the given bus (tests).
+    // On the desktop, looking for a StatusNotifierItem watcher on the given bus (tests).
     explicit NotificationArea(const QDBusConnection& bus);
     ~NotificationArea() override;
 
@@ -44,21 +57,36 @@ class NotificationArea : public QObject, public Shell {
     // What the desktop tray reports for a click, delivered as the real one is.
     void activate(HWND owner, UINT id, QSystemTrayIcon::ActivationReason reason);
 
+  private slots:
+    void HostRegistered();
+
   private:
+    using Key = std::pair<HWND, UINT>;
     struct Entry {
         Icon icon;
-        std::unique_ptr<QObject> shown;
+        std::unique_ptr<StatusNotifierItem> item; // on the bus, for a watcher to show
+        bool itemShown = false;                   // a watcher has taken it
+        std::unique_ptr<XEmbedIcon> docked;       // while no watcher shows the item
     };
-    enum class Tray { Undecided, StatusNotifier, XEmbed };
 
-    bool Show(std::pair<HWND, UINT> key, Entry& e);
+    void Show(const Key& key, Entry& e);
+    void OfferItem(const Key& key, Entry& e);
+    void Dock(const Key& key, Entry& e);
+    void KeepDocked(std::unique_ptr<XEmbedIcon> docked);
+    void WatcherChanged(bool present);
+    QIcon PictureOf(const Entry& e) const;
     void Post(HWND owner, UINT id, UINT msg);
 
     bool onDesktop_;
     std::optional<QDBusConnection> bus_;
-    Tray tray_ = Tray::Undecided;
+    bool following_ = false;      // the watcher's name is followed
+    bool watcherPresent_ = false; // it has an owner
+    QDBusServiceWatcher* watcher_ = nullptr;
+    std::unique_ptr<platform::x11::TrayDock> dock_;
+    bool dockOpened_ = false;
     unsigned itemsShown_ = 0;
-    std::map<std::pair<HWND, UINT>, Entry> entries_;
+    std::unique_ptr<XEmbedIcon> spare_; // a deleted icon's docked window, for the next one
+    std::map<Key, Entry> entries_;
     std::map<HICON, QIcon> iconHandles_;
     std::map<HWND, WindowProc> windows_;
 };

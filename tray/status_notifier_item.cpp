@@ -4,18 +4,21 @@
 
 #include <QCoreApplication>
 #include <QDBusMessage>
-#include <QDBusServiceWatcher>
+#include <QDBusPendingCallWatcher>
 #include <QGuiApplication>
 
 namespace tray {
-namespace {
 
 const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+
+namespace {
+
 const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
 const QString kItemPath = QStringLiteral("/StatusNotifierItem");
 const QString kMenuPath = QStringLiteral("/MenuBar");
-// The longest the program waits for the watcher's answer; it runs no events meanwhile.
-constexpr int kWatcherTimeoutMs = 2000;
+// The longest a watcher may take to answer before the icon goes to the XEmbed tray instead;
+// nothing waits for it meanwhile.
+constexpr int kWatcherBoundMs = 1000;
 // The size drawn when the icon has none of its own.
 constexpr int kPictureSize = 32;
 
@@ -31,29 +34,12 @@ sni::Pixmaps PixmapsOf(const QIcon& icon) {
 
 } // namespace
 
-bool StatusNotifierHostPresent(const QDBusConnection& bus) {
-    if (!bus.isConnected())
-        return false;
-    QDBusMessage get = QDBusMessage::createMethodCall(
-        kWatcherService, kWatcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-        QStringLiteral("Get"));
-    get << kWatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
-    QDBusMessage reply = bus.call(get, QDBus::Block, kWatcherTimeoutMs);
-    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
-           reply.arguments().first().value<QDBusVariant>().variant().toBool();
-}
-
 StatusNotifierItem::StatusNotifierItem(const QDBusConnection& bus, const QString& service,
                                        const QIcon& icon, const QString& tip, Clicked clicked)
     : bus_(bus), service_(service) {
     sni::RegisterTypes();
     new ItemAdaptor(&item_, icon, tip, clicked);
     new ItemMenu(&menu_, [clicked] { clicked(WM_RBUTTONUP); });
-    // A panel that starts again has a new watcher, which knows nothing of the item.
-    auto* watcher = new QDBusServiceWatcher(kWatcherService, bus_,
-                                            QDBusServiceWatcher::WatchForRegistration, this);
-    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this,
-            [this] { RegisterWithWatcher(false); });
 }
 
 StatusNotifierItem::~StatusNotifierItem() {
@@ -65,23 +51,46 @@ StatusNotifierItem::~StatusNotifierItem() {
         bus_.unregisterService(service_);
 }
 
-bool StatusNotifierItem::Show() {
+bool StatusNotifierItem::Export() {
     ownsName_ = bus_.registerService(service_);
     exportsItem_ =
         ownsName_ && bus_.registerObject(kItemPath, &item_, QDBusConnection::ExportAdaptors);
     exportsMenu_ =
         exportsItem_ && bus_.registerObject(kMenuPath, &menu_, QDBusConnection::ExportAdaptors);
-    return exportsMenu_ && RegisterWithWatcher(true);
+    return exportsMenu_;
 }
 
-bool StatusNotifierItem::RegisterWithWatcher(bool wait) {
-    QDBusMessage call =
+void StatusNotifierItem::Register(Registered registered) {
+    // Both asked at once; the answer is the pair's, and the first failure decides.
+    QDBusMessage host = QDBusMessage::createMethodCall(
+        kWatcherService, kWatcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Get"));
+    host << kWatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+    QDBusMessage item =
         QDBusMessage::createMethodCall(kWatcherService, kWatcherPath, kWatcherService,
                                        QStringLiteral("RegisterStatusNotifierItem"));
-    call << service_;
-    if (!wait)
-        return bus_.send(call);
-    return bus_.call(call, QDBus::Block, kWatcherTimeoutMs).type() == QDBusMessage::ReplyMessage;
+    item << service_;
+    asking_ = std::make_unique<QObject>();
+    auto* hostCall =
+        new QDBusPendingCallWatcher(bus_.asyncCall(host, kWatcherBoundMs), asking_.get());
+    auto* itemCall =
+        new QDBusPendingCallWatcher(bus_.asyncCall(item, kWatcherBoundMs), asking_.get());
+    auto answered = [this, hostCall, itemCall, registered = std::move(registered)] {
+        if (hostCall->parent() != asking_.get()) // answered already, or replaced
+            return;
+        bool failed = (hostCall->isFinished() && hostCall->isError()) ||
+                      (itemCall->isFinished() && itemCall->isError());
+        if (!failed && !(hostCall->isFinished() && itemCall->isFinished()))
+            return;
+        QDBusMessage h = hostCall->reply();
+        bool shown = !failed && !h.arguments().isEmpty() &&
+                     h.arguments().first().value<QDBusVariant>().variant().toBool();
+        // Gone before the call returns: the answer is given once.
+        asking_.release()->deleteLater();
+        registered(shown);
+    };
+    connect(hostCall, &QDBusPendingCallWatcher::finished, asking_.get(), answered);
+    connect(itemCall, &QDBusPendingCallWatcher::finished, asking_.get(), answered);
 }
 
 ItemAdaptor::ItemAdaptor(QObject* object, const QIcon& icon, const QString& tip,

@@ -10,11 +10,11 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 
 namespace tray {
 
-// Whether a panel on the bus shows StatusNotifierItems: a watcher with a host registered.
-bool StatusNotifierHostPresent(const QDBusConnection& bus);
+extern const QString kWatcherService;
 
 // One icon in a StatusNotifierItem host. It owns a bus name of its own, whose release is how
 // hosts learn that the icon has gone, and reports what the host tells it as mouse message
@@ -23,22 +23,25 @@ class StatusNotifierItem : public QObject {
     Q_OBJECT
   public:
     using Clicked = std::function<void(UINT mouseMessage)>;
+    using Registered = std::function<void(bool shown)>;
 
     StatusNotifierItem(const QDBusConnection& bus, const QString& service, const QIcon& icon,
                        const QString& tip, Clicked clicked);
     ~StatusNotifierItem() override;
 
-    // Takes the name, exports the item and its menu, and registers with the watcher: false
-    // when any of these fails.
-    bool Show();
+    // Takes the name and exports the item and its menu: false when any of these fails.
+    bool Export();
+    // Asks the watcher to show the item, without waiting: registered(true) once the watcher has
+    // taken it and a host shows items, registered(false) when it refused, has no host, or gave
+    // no answer within the bound. A later call replaces an unanswered one.
+    void Register(Registered registered);
 
   private:
-    bool RegisterWithWatcher(bool wait);
-
     QDBusConnection bus_;
     QString service_;
     QObject item_, menu_;
     bool ownsName_ = false, exportsItem_ = false, exportsMenu_ = false;
+    std::unique_ptr<QObject> asking_; // the calls of the last Register, gone with it
 };
 
 // org.kde.StatusNotifierItem as hosts read it. The icon is never changed in place: a new look

@@ -7,6 +7,7 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
@@ -49,6 +50,12 @@ class PrivateBus {
     QString address_;
 };
 
+// The watcher's object, which D-Bus tells of the call it is in (for a reply given later).
+class WatcherObject : public QObject, public QDBusContext {
+    Q_OBJECT
+};
+
+// A silent watcher takes RegisterStatusNotifierItem and never answers it, as a hung panel does.
 class WatcherAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
@@ -56,7 +63,7 @@ class WatcherAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ Registrations)
     Q_PROPERTY(int ProtocolVersion READ ProtocolVersion)
   public:
-    explicit WatcherAdaptor(QObject* object) : QDBusAbstractAdaptor(object) {}
+    explicit WatcherAdaptor(WatcherObject* object) : QDBusAbstractAdaptor(object) {}
     bool IsStatusNotifierHostRegistered() const { return true; }
     int ProtocolVersion() const { return 0; }
     QStringList Registrations() const {
@@ -64,16 +71,24 @@ class WatcherAdaptor : public QDBusAbstractAdaptor {
         return registrations_;
     }
 
+    void SetSilent(bool silent) {
+        QMutexLocker lock(&mutex_);
+        silent_ = silent;
+    }
+
   public slots:
     void RegisterStatusNotifierItem(const QString& service) {
         QMutexLocker lock(&mutex_);
         registrations_.append(service);
+        if (silent_)
+            static_cast<WatcherObject*>(parent())->setDelayedReply(true); // and none is sent
     }
     void RegisterStatusNotifierHost(const QString&) {}
 
   private:
     mutable QMutex mutex_;
     QStringList registrations_;
+    bool silent_ = false;
 };
 
 // The host's side of the bus: the watcher, and calls on the items as a panel makes them.
@@ -84,7 +99,7 @@ class Host : public QObject {
         : bus_(QDBusConnection::connectToBus(address, name)) {
         if (!watcher)
             return;
-        watcherObject_ = new QObject;
+        watcherObject_ = new WatcherObject;
         adaptor_ = new WatcherAdaptor(watcherObject_);
         watcherObject_->moveToThread(&thread_);
         thread_.start();
@@ -104,6 +119,7 @@ class Host : public QObject {
     void StartWatcher() { bus_.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")); }
     void StopWatcher() { bus_.unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher")); }
     QStringList Registrations() const { return adaptor_->Registrations(); }
+    void SilenceWatcher() { adaptor_->SetSilent(true); }
     bool Owned(const QString& service) const {
         return bus_.interface()->isServiceRegistered(service);
     }
@@ -156,7 +172,7 @@ class Host : public QObject {
   private:
     QDBusConnection bus_;
     QThread thread_;
-    QObject* watcherObject_ = nullptr;
+    WatcherObject* watcherObject_ = nullptr;
     WatcherAdaptor* adaptor_ = nullptr;
 };
 

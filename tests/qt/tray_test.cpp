@@ -1,5 +1,9 @@
 #include "tests/qt/qt_fixture.h"
 #include "tests/qt/sni_host.h"
+#include "tray/xembed_icon.h"
+
+#include <QApplication>
+#include <QTest>
 
 namespace qt_test {
 namespace {
@@ -38,7 +42,8 @@ int connections = 0;
 class OverStatusNotifierItem : public QtFormTest {
   protected:
     explicit OverStatusNotifierItem(bool watcher = true)
-        : host(bus.address(), QStringLiteral("host-%1").arg(++connections), watcher),
+        : hasWatcher(watcher),
+          host(bus.address(), QStringLiteral("host-%1").arg(++connections), watcher),
           programBus(QDBusConnection::connectToBus(bus.address(),
                                                    QStringLiteral("program-%1").arg(connections))),
           tray(programBus) {}
@@ -49,13 +54,28 @@ class OverStatusNotifierItem : public QtFormTest {
         QDBusConnection::disconnectFromBus(programBus.name());
     }
 
-    app::Form1& loadOnBus() { return load(tray); }
+    // The program does not wait for the watcher; the test waits until the watcher has the
+    // start-up's item, where there is a watcher to have it.
+    app::Form1& loadOnBus() {
+        load(tray);
+        if (hasWatcher)
+            host.Until([&] { return !host.Registrations().isEmpty(); });
+        return *form;
+    }
+    // The icons in the XEmbed tray, which stand in while no watcher shows the item.
+    static int Docked() {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += qobject_cast<tray::XEmbedIcon*>(w) != nullptr;
+        return n;
+    }
     QString item(int n) const {
         return QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
             .arg(QCoreApplication::applicationPid())
             .arg(n);
     }
 
+    bool hasWatcher;
     PrivateBus bus;
     Host host;
     QDBusConnection programBus;
@@ -91,6 +111,7 @@ TEST_F(OverStatusNotifierItem, PausingAndResumingGiveTheHostNewItemsWithTheOther
     loadOnBus();
     host.Call(item(1), "/StatusNotifierItem", "org.kde.StatusNotifierItem", "Activate", {10, 10});
     EXPECT_EQ(state(), "paused");
+    ASSERT_TRUE(host.Until([&] { return host.Registrations().size() == 2; }));
     ASSERT_EQ(host.Registrations(), (QStringList{item(1), item(2)}));
     EXPECT_FALSE(host.Owned(item(1))); // how hosts learn that the old icon has gone
     QVariantMap p = host.ItemProperties(item(2));
@@ -198,6 +219,7 @@ TEST_F(OverStatusNotifierItem, TheRightClickMenuClosesAndComesBack) {
 TEST_F(OverStatusNotifierItem, APanelThatStartsAgainHearsOfTheItemAgain) {
     tray::NOTIFYICONDATA add = tray::AddRecord(7, 0, u"tip");
     ASSERT_EQ(tray.Shell_NotifyIconA(tray::NIM_ADD, &add), 1);
+    ASSERT_TRUE(host.Until([&] { return host.Registrations().size() == 1; }));
     host.StopWatcher();
     host.StartWatcher();
     EXPECT_TRUE(host.Until([&] { return host.Registrations().size() == 2; }));
@@ -215,6 +237,98 @@ TEST_F(WithoutAHost, TheIconIsShownOtherwiseAndNothingIsOnTheBus) {
     EXPECT_EQ(tray.icons().size(), 1u);
     EXPECT_TRUE(host.ItemNames().isEmpty());
 }
+
+// A watcher that takes the registration and never answers: start-up does not wait for it, and
+// once the short bound has passed the icon is in the XEmbed tray, its clicks reach the form, and
+// the item's name is gone so that a late answer shows no second icon.
+class SilentWatcher : public OverStatusNotifierItem {
+  protected:
+    void SetUp() override {
+        OverStatusNotifierItem::SetUp();
+        host.SilenceWatcher();
+    }
+};
+
+TEST_F(SilentWatcher, TheIconGoesToTheXEmbedTrayWithoutWaiting) {
+    dic("a.dic", "");
+    load(tray);
+    // Load has returned with the question open: nothing has been decided yet.
+    EXPECT_EQ(Docked(), 0);
+    EXPECT_TRUE(host.Owned(item(1)));
+    ASSERT_TRUE(host.Until([&] { return Docked() == 1; })) << "no icon while the watcher is silent";
+    EXPECT_EQ(host.Registrations(), QStringList{item(1)}); // asked, never answered
+    EXPECT_TRUE(host.Until([&] { return !host.Owned(item(1)); }));
+    EXPECT_EQ(tray.icons().size(), 1u);
+
+    QWidget* docked = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<tray::XEmbedIcon*>(w))
+            docked = w;
+    ASSERT_NE(docked, nullptr);
+    QTest::mouseClick(docked, Qt::LeftButton);
+    EXPECT_TRUE(host.Until([&] { return state() == "paused"; }));
+    // The paused icon is offered to the watcher in its turn, which keeps silent again.
+    EXPECT_TRUE(host.Until([&] { return Docked() == 1; }));
+}
+
+struct WatcherCase {
+    const char* name;
+    int togglesBefore;    // left clicks on the item before the watcher goes
+    int togglesWhileGone; // left clicks on the docked icon while it is gone
+    const char* state;    // the palette's state when the watcher comes back
+};
+
+void PrintTo(const WatcherCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WatcherComesBack : public OverStatusNotifierItem,
+                         public testing::WithParamInterface<WatcherCase> {};
+
+// The panel quits and starts again (Xfce's `xfce4-panel -q`, then the panel): in every state,
+// and after toggles while it was away, the icon is docked meanwhile, the new watcher gets the
+// current item, the docked icon goes, one item is on the bus, and its clicks work.
+TEST_P(WatcherComesBack, AndShowsTheCurrentIcon) {
+    const WatcherCase& c = GetParam();
+    dic("a.dic", "");
+    loadOnBus();
+    for (int i = 0; i < c.togglesBefore; ++i) {
+        int n = host.Registrations().size();
+        host.Call(host.Registrations().last(), "/StatusNotifierItem", "org.kde.StatusNotifierItem",
+                  "Activate", {5, 5});
+        ASSERT_TRUE(host.Until([&] { return host.Registrations().size() == n + 1; }));
+    }
+    EXPECT_EQ(Docked(), 0);
+
+    host.StopWatcher();
+    ASSERT_TRUE(host.Until([&] { return Docked() == 1; })) << "no icon while the watcher is away";
+    for (int i = 0; i < c.togglesWhileGone; ++i) {
+        tray.activate(form->Me.hWnd(), 0, QSystemTrayIcon::Trigger);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Docked(), 1);
+    }
+    EXPECT_EQ(state(), c.state);
+
+    int before = host.Registrations().size();
+    host.StartWatcher();
+    ASSERT_TRUE(host.Until([&] { return host.Registrations().size() == before + 1; }));
+    QString current = host.Registrations().last();
+    EXPECT_TRUE(host.Until([&] { return Docked() == 0; }));
+    EXPECT_EQ(host.ItemNames(), QStringList{current});
+    QString tip = std::string(c.state) == "paused" ? kPaused : kRunning;
+    EXPECT_EQ(TipTitle(host.ItemProperties(current).value("ToolTip")), tip);
+
+    host.Call(current, "/StatusNotifierItem", "org.kde.StatusNotifierItem", "Activate", {5, 5});
+    EXPECT_EQ(state(), std::string(c.state) == "paused" ? "waiting" : "paused");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, WatcherComesBack,
+    testing::Values(WatcherCase{"Running", 0, 0, "waiting"}, WatcherCase{"Paused", 1, 0, "paused"},
+                    WatcherCase{"AfterTwoToggles", 2, 0, "waiting"},
+                    WatcherCase{"ToggledWhileGone", 0, 1, "paused"},
+                    WatcherCase{"PausedThenResumedWhileGone", 1, 1, "waiting"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace qt_test
