@@ -2,9 +2,10 @@
 # Pastes into a GTK 3 field that fcitx5 serves. With our addon loaded, the entry is committed
 # through the focused input context, with the input method off and on; the route's answers
 # (no field, no addon, no fcitx5, no bus, no answer in time) are read with ime_commit. Without
-# the addon, the paste falls back to the clipboard and Ctrl+V. Then, as a user of its own (mozc's
-# server refuses root), with mozc holding unconverted text: the entries land before it and it
-# stays pending. Each field must hold exactly the entries pasted.
+# the addon, the paste falls back to the clipboard and Ctrl+V; after the bus itself restarts, the
+# running program commits again. Then, as a user of its own (mozc's server refuses root), with
+# mozc holding unconverted text: the entries land before it and it stays pending. Each field must
+# hold exactly the entries pasted, and no key may reach fcitx5 for a paste by commit.
 source "$(dirname "$0")/lib.sh"
 BUILD=$(dirname "$MOKORIE_BIN")
 IME_COMMIT="$BUILD/tests/e2e/tools/ime_commit"
