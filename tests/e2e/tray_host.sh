@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# The tray icon survives its host: Xfce's panel quits (`xfce4-panel -q`) and starts again, with
+# the program running, and with a toggle while it was away; each time the new panel shows the
+# current picture and tip, its clicks work, and the watcher holds one item of the program's.
+#
+# tray_host.sh MOKORIE starts Xvfb, then runs itself again under a session bus of its own, in a
+# process group of its own, where xfwm4, xfce4-panel and the program meet; it stops the group
+# and the server when that run ends.
+
+if [ "${2:-}" != --in-session ]; then
+    set -uo pipefail
+    : "${1:?usage: tray_host.sh PATH_TO_MOKORIE}"
+    tmp=$(mktemp -d /tmp/mokorie-xfce-XXXXXX)
+    session="" xvfb=""
+    stop() {
+        local i
+        if [ -n "$session" ]; then
+            kill -- "-$session" 2>/dev/null
+            for i in $(seq 100); do ps -o stat= -g "$session" 2>/dev/null | grep -qv '^Z' || break; sleep 0.05; done
+            kill -KILL -- "-$session" 2>/dev/null
+        fi
+        if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; fi
+        rm -rf "$tmp"
+    }
+    trap stop EXIT
+    trap 'exit 1' INT TERM
+    mkdir -p "$tmp/home/.config/xfce4/xfconf/xfce-perchannel-xml"
+    cp /etc/xdg/xfce4/panel/default.xml "$tmp/home/.config/xfce4/xfconf/xfce-perchannel-xml/xfce4-panel.xml"
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -dpi 96 -nolisten tcp -noreset 3>"$tmp/display" >/dev/null 2>&1 &
+    xvfb=$!
+    for i in $(seq 200); do grep -q . "$tmp/display" 2>/dev/null && break; kill -0 "$xvfb" 2>/dev/null || break; sleep 0.05; done
+    display=$(head -1 "$tmp/display" 2>/dev/null)
+    [ -n "$display" ] || { echo "Xvfb did not start"; exit 1; }
+    export DISPLAY=":$display"
+    unset DBUS_SESSION_BUS_ADDRESS
+    setsid dbus-run-session -- bash "$0" "$1" --in-session "$tmp" 2>"$tmp/session.log" &
+    session=$!
+    wait "$session"
+    status=$?
+    [ "$status" -eq 0 ] || cat "$tmp/session.log"
+    exit "$status"
+fi
+
+source "$(dirname "$0")/lib.sh"
+export HOME="$3/home" XDG_CONFIG_HOME="$3/home/.config"
+
+WATCHER=(--dest org.kde.StatusNotifierWatcher --object-path /StatusNotifierWatcher)
+watcher_get() {
+    gdbus call --session "${WATCHER[@]}" --method org.freedesktop.DBus.Properties.Get \
+        org.kde.StatusNotifierWatcher "$1" 2>/dev/null
+}
+host_ready() { watcher_get IsStatusNotifierHostRegistered | grep -q true; }
+no_watcher() { ! gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.NameHasOwner org.kde.StatusNotifierWatcher 2>/dev/null | grep -q true; }
+wm_ready() {
+    local check
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ {print $NF}')
+    [ -n "$check" ] && xprop -id "$check" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "$check"
+}
+our_items() { watcher_get RegisteredStatusNotifierItems | grep -o "org\.kde\.StatusNotifierItem-$MOKORIE_PID-[0-9]*"; }
+one_item() { [ "$(our_items | wc -l)" -eq 1 ]; }
+no_item() { [ -z "$(our_items)" ]; }
+# The program's items on the bus, whether a watcher lists them or not.
+items_on_bus() {
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.ListNames 2>/dev/null | grep -o "org\.kde\.StatusNotifierItem-$MOKORIE_PID-[0-9]*"
+}
+tip_is() {
+    gdbus call --session --dest "$(our_items | head -1)" --object-path /StatusNotifierItem \
+        --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem ToolTip 2>/dev/null |
+        grep -qF "'$1'"
+}
+panel_height() { xwininfo -root -tree | awk '/"xfce4-panel": \(/ && / 1280x[0-9]+\+0\+0 / {split($0, a, " 1280x"); split(a[2], b, "+"); print b[1]; exit}'; }
+# The icon in the top panel, found by its red columns, as "centre-x centre-y yellow red".
+icon_scan() {
+    local h; h=$(panel_height); [ -n "$h" ] || return 0
+    import -window root -crop "1280x$h+0+0" -depth 8 rgb:- 2>/dev/null | od -An -tu1 -v |
+        awk -v w=1280 '{for (i = 1; i <= NF; i++) v[n++] = $i}
+             function red(p) { return v[3*p] > 180 && v[3*p+1] < 80 && v[3*p+2] < 80 }
+             function yellow(p) { return v[3*p] > 180 && v[3*p+1] > 180 && v[3*p+2] < 100 }
+             END {
+                 for (p = 0; 3 * p + 2 < n; p++) if (red(p)) {
+                     x = p % w; y = int(p / w)
+                     if (!found || x > x1) x1 = x
+                     if (!found || y < y0) y0 = y
+                     if (!found || y > y1) y1 = y
+                     found = 1
+                 }
+                 if (!found) exit
+                 s = y1 - y0 + 1; x0 = x1 - s + 1
+                 for (y = y0; y <= y1; y++) for (x = x0; x <= x1; x++) {
+                     p = y * w + x; ys += yellow(p); rs += red(p)
+                 }
+                 print int(x0 + s / 2), int((y0 + y1) / 2), ys + 0, rs + 0
+             }'
+}
+is_running_picture() { local x y ys rs; read -r x y ys rs <<<"$(icon_scan)"; [ -n "$x" ] && [ "$ys" -eq 0 ] && [ "$rs" -gt 10 ]; }
+is_paused_picture() { local x y ys rs; read -r x y ys rs <<<"$(icon_scan)"; [ -n "$x" ] && [ "$ys" -gt 10 ] && [ "$rs" -gt 5 ]; }
+click_icon() {
+    local x y ys rs; read -r x y ys rs <<<"$(icon_scan)"
+    [ -n "$x" ] || return 1
+    xdotool mousemove "$x" "$y" click "$1" mousemove 600 300
+}
+ended() { ! alive "$MOKORIE_PID"; }
+shows_at_edge() { xdotool mousemove 1200 300; wait_ms 1500 palette_visible; }
+stays_away_at_edge() { xdotool mousemove 1200 300; sleep 0.5; palette_hidden; }
+leave_edge() { xdotool mousemove 600 300; wait_ms 3000 palette_hidden; }
+
+PANEL_PID=""
+panel_start() {
+    xfce4-panel >>"$E2E_TMP/panel.log" 2>&1 &
+    PANEL_PID=$!
+    E2E_PIDS+=("$PANEL_PID")
+    wait_ms 20000 host_ready || { echo "the panel's tray did not start"; cat "$E2E_TMP/panel.log"; return 1; }
+}
+panel_quit() {
+    xfce4-panel -q >>"$E2E_TMP/panel.log" 2>&1
+    wait_ms 10000 bash -c "! kill -0 $PANEL_PID 2>/dev/null" || return 1
+    wait "$PANEL_PID" 2>/dev/null
+    wait_ms 5000 no_watcher
+}
+
+xfwm4 --compositor=off >"$E2E_TMP/xfwm4.log" 2>&1 &
+E2E_PIDS+=($!)
+wait_ms 10000 wm_ready || { echo "xfwm4 did not start"; cat "$E2E_TMP/xfwm4.log"; exit 1; }
+panel_start || exit 1
+
+prog=$(program_folder)
+dictionary "$prog" a.dic "(・ω・)"
+start_program "$prog"
+check "the program registers one item with the panel" wait_ms 10000 one_item
+check "the panel shows the running picture" wait_ms 5000 is_running_picture
+palette_id >/dev/null
+
+# Running: the panel goes and comes back.
+check "the panel quits" panel_quit
+check "the program runs on without a panel" alive "$MOKORIE_PID"
+check "its item stays on the bus for the next watcher" test "$(items_on_bus | wc -l)" -eq 1
+panel_start || exit 1
+check "running: the new panel's watcher holds one item" wait_ms 5000 one_item
+check "running: the new panel shows the running picture" wait_ms 5000 is_running_picture
+check "running: with the running tip" tip_is "顔文字もこりえ動作中"
+click_icon 1
+check "running: a left click on it pauses" wait_ms 3000 is_paused_picture
+check "running: the palette stays away at the edge" stays_away_at_edge
+check "running: still one item" one_item
+
+# Paused, and resumed while the panel is away (as a host would click the item).
+check "the panel quits again" panel_quit
+gdbus call --session --dest "$(items_on_bus | head -1)" --object-path /StatusNotifierItem \
+    --method org.kde.StatusNotifierItem.Activate 5 5 >/dev/null 2>&1
+check "a left click while the panel is away resumes: the palette shows at the edge" shows_at_edge
+leave_edge
+panel_start || exit 1
+check "after a toggle: the new panel's watcher holds one item" wait_ms 5000 one_item
+check "after a toggle: the new panel shows the running picture" wait_ms 5000 is_running_picture
+check "after a toggle: with the running tip" tip_is "顔文字もこりえ動作中"
+check "after a toggle: one item of the program's on the bus" test "$(items_on_bus | wc -l)" -eq 1
+click_icon 1
+check "after a toggle: a left click pauses" wait_ms 3000 is_paused_picture
+click_icon 1
+check "after a toggle: another resumes" wait_ms 3000 is_running_picture
+check "after a toggle: the palette shows at the edge" shows_at_edge
+leave_edge
+
+click_icon 3
+check "a right click opens the notice" wait_ms 5000 has_box
+answer_box
+check "the program ends after the notice" wait_ms 5000 ended
+status=running
+ended && { wait "$MOKORIE_PID"; status=$?; }
+check "it ends with status 0" test "$status" = 0
+check "the panel's watcher holds no item of it afterwards" wait_ms 3000 no_item
+finish
