@@ -257,29 +257,35 @@ TEST_F(FormTest, RefusedNamesTouchNothingOutsideTheFolder) {
     EXPECT_EQ(files, std::vector<std::string>{"a.dic"});
 }
 
-// A directory where the file should be, and a folder that went away after start-up.
+// What cannot be read (a folder where the file should be, a folder gone since start-up) is
+// refused before the question; a write that fails after OK (the folder removed while the
+// question waits) is reported. Neither adds anything.
 TEST_F(FormTest, FailedWritesAreReportedAndAddNothing) {
+    constexpr int kRefusal = runtime::vbOKOnly | runtime::vbExclamation;
     dic("a.dic", "x\r\n");
     fs::create_directory(folder() / "d.dic");
     load();
-    // Found before the question or after OK: either way one refusal, and nothing added.
-    auto refusedOnce = [this](const char* what) {
-        ASSERT_GE(boxes.size(), 1u) << what;
-        ASSERT_LE(boxes.size(), 2u) << what;
-        if (boxes.size() == 2) {
-            EXPECT_EQ(boxes[0].buttons, runtime::vbOKCancel | runtime::vbQuestion) << what;
-        }
-        EXPECT_EQ(boxes.back().buttons, runtime::vbOKOnly | runtime::vbExclamation) << what;
-        EXPECT_NE(boxes.back().prompt.find(u"何も追加していません"), std::u16string::npos);
-    };
     rt.combo.SetText(u"d.dic");
     form->List1_OLEDragDrop({true, u"z"});
-    refusedOnce("a folder");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].buttons, kRefusal);
+
     rt.combo.SetText(u"a.dic");
-    fs::remove_all(folder());
+    boxes.clear();
+    onBox = [this] {
+        if (boxes.size() == 1)
+            fs::remove_all(folder());
+    };
+    form->List1_OLEDragDrop({true, u"z"});
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].buttons, runtime::vbOKCancel | runtime::vbQuestion);
+    EXPECT_EQ(boxes[1].buttons, kRefusal);
+    EXPECT_NE(boxes[1].prompt.find(u"何も追加していません"), std::u16string::npos);
+
     boxes.clear();
     form->List1_OLEDragDrop({true, u"z"});
-    refusedOnce("no folder");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].buttons, kRefusal);
     EXPECT_EQ(items(), std::vector<std::u16string>{u"x"});
 }
 
