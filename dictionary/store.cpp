@@ -97,9 +97,10 @@ Status CheckAppend(const std::string& folder, std::string_view name, std::u16str
     Result<std::string> bytes = detail::ReadForAppend(folder, name);
     if (!bytes)
         return bytes.error();
-    Result<std::string> encoded = detail::EncodeIn(detail::LayoutOf(bytes.value()).encoding, text);
-    if (!encoded)
-        return encoded.error();
+    // What the append itself would add, so that every refusal of its own is found here.
+    Result<std::string> added = additionOf(name, {text})(bytes.value());
+    if (!added)
+        return added.error();
     return Ok{};
 }
 

@@ -168,6 +168,7 @@ TEST(Append, NoFileIsMadeLargerThanTheBound) {
     TempDir dir;
     std::string almost(dictionary::kMaxDictionaryBytes - 4, 'x');
     WriteBytes(dir.path() / "a.dic", almost);
+    EXPECT_FALSE(dictionary::CheckAppend(dir.str(), "a.dic", u"(^^)").ok());
     auto st = dictionary::AppendEntry(dir.str(), "a.dic", u"(^^)");
     ASSERT_FALSE(st.ok());
     EXPECT_NE(st.error().message.find("これ以上大きくできません"), std::string::npos)
