@@ -77,7 +77,7 @@ Status makeFolders(const std::string& path, const std::string& forMessage) {
 Status copyFile(const std::string& from, const std::string& to, const std::string& name) {
     // The shipped folder may be someone else's: nothing in it may block the start or be copied
     // that is no file.
-    Fd in(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    Fd in(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     if (in.get() < 0)
         return sysError("辞書" + detail::quoted(name) + "を開けませんでした", errno);
     struct stat st;
@@ -123,6 +123,10 @@ Result<std::string> makeUserFolder(const std::string& shipped, const std::string
         std::filesystem::remove_all(temp, ec);
     };
     for (const std::string& name : DictionaryNames(files.value())) {
+        // A link there may lead into a file of the user's that was never a dictionary.
+        struct stat st;
+        if (::lstat((shipped + name).c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            continue;
         if (Status s = copyFile(shipped + name, temp + "/" + name, name); !s) {
             drop();
             return s.error();

@@ -271,6 +271,10 @@ TEST_P(Trust, OnlyFoldersTheUserAloneChangesAreWritten) {
     own(prog / "顔文字辞書", c.programForeign ? kOther : owner);
     fs::permissions(prog / "顔文字辞書", c.shippedMode);
     fs::permissions(prog, c.programMode);
+    // Someone's link in the shipped folder, to a file of the user's: never copied.
+    WriteBytes(home / "private.txt", "secret\r\n");
+    own(home / "private.txt", owner);
+    fs::create_symlink(home / "private.txt", prog / "顔文字辞書" / "0-link.dic");
     fs::path user = home / ".local" / "share" / "mokorie" / "顔文字辞書";
     if (c.userFolderExists) {
         fs::create_directories(user);
@@ -297,6 +301,7 @@ TEST_P(Trust, OnlyFoldersTheUserAloneChangesAreWritten) {
     case Place::User:
         ASSERT_TRUE(got.ok) << got.text;
         EXPECT_EQ(got.text, user.string() + "/");
+        EXPECT_EQ(namesIn(user), std::vector<std::string>{"a.dic"});
         EXPECT_EQ(ReadBytes(user / "a.dic"), "(^_^)\r\n");
         break;
     case Place::Error:
@@ -305,8 +310,9 @@ TEST_P(Trust, OnlyFoldersTheUserAloneChangesAreWritten) {
         EXPECT_NE(got.text.find(user.string()), std::string::npos) << got.text;
         break;
     }
-    // The shipped folder holds what it held.
-    EXPECT_EQ(namesIn(prog / "顔文字辞書"), std::vector<std::string>{"a.dic"});
+    // The shipped folder holds what it held, and so does the user's file.
+    EXPECT_EQ(namesIn(prog / "顔文字辞書"), (std::vector<std::string>{"0-link.dic", "a.dic"}));
+    EXPECT_EQ(ReadBytes(home / "private.txt"), "secret\r\n");
     fs::permissions(prog, fs::perms(0755));
 }
 
