@@ -39,8 +39,9 @@ int lineHeight(::HWND hwnd, HFONT font) {
 } // namespace
 
 ListBox::ListBox(::HWND parent, HFONT font) {
-    hwnd_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"", kStyle, 0, 0, 0, 0, parent, nullptr,
-                            GetModuleHandleW(nullptr), nullptr);
+    // The scroll bar on the left, so that the rows reach the right edge, which is the screen's.
+    hwnd_ = CreateWindowExW(WS_EX_CLIENTEDGE | WS_EX_LEFTSCROLLBAR, L"LISTBOX", L"", kStyle, 0, 0,
+                            0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetFont(font);
     SetWindowSubclass(hwnd_, Proc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }

@@ -145,16 +145,28 @@ TEST_F(Win32Chooser, EnterRaisesKeyPressAndOpeningRaisesDropDown) {
     rt->Me().Hide();
 }
 
-// The list's client area reaches the form's right edge: its border lies past it.
+// The list's rows reach the form's right edge, also with the scroll bar shown: the border lies
+// past the edge and the bar stands on the left.
 TEST_F(Win32Chooser, TheListsRowsReachTheFormsRightEdge) {
     ListBox& list = rt->Window().List1();
     rt->Me().Move(0, 0, 133, 300);
     list.Move(0, 24, 133, 276);
+    for (int i = 0; i < 300; ++i)
+        list.AddItem(u"(・ω・)ﾉ " + std::u16string(1, u'0' + i % 10));
+    rt->Me().Show();
     RECT client{};
     GetClientRect(list.Handle(), &client);
-    POINT right{client.right, 0};
-    MapWindowPoints(list.Handle(), Form(), &right, 1);
-    EXPECT_GE(right.x, 133);
+    POINT corner{client.right, 0};
+    MapWindowPoints(list.Handle(), Form(), &corner, 1);
+    EXPECT_GE(corner.x, 133);
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    ASSERT_TRUE(GetScrollBarInfo(list.Handle(), OBJID_VSCROLL, &bar));
+    EXPECT_FALSE(bar.rgstate[0] & STATE_SYSTEM_INVISIBLE) << "300 rows need the bar";
+    POINT clientLeft{0, 0};
+    ClientToScreen(list.Handle(), &clientLeft);
+    EXPECT_LE(bar.rcScrollBar.right, clientLeft.x) << "the bar stands left of the rows";
+    rt->Me().Hide();
 }
 
 } // namespace
