@@ -14,9 +14,12 @@ class MessageBox : public QMessageBox {
                QRect palette, bool paletteShown);
 
   protected:
+    bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
   private:
+    QRect WithoutMonitors();
+
     QRect palette_;
     bool paletteShown_;
 };
