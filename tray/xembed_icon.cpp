@@ -19,8 +19,12 @@ constexpr int kEmbeddingBoundMs = 2000;
 } // namespace
 
 XEmbedIcon::XEmbedIcon(platform::x11::TrayDock* dock, const QIcon& icon, const QString& tip)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint),
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint |
+                           Qt::WindowDoesNotAcceptFocus),
       dock_(dock), icon_(icon) {
+    // A click on the icon leaves the keyboard where the user was typing: that is the paste's
+    // target.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setToolTip(tip);
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -59,21 +63,24 @@ void XEmbedIcon::FollowTray() {
     }
     if (manager && dock_->RequestDock(manager, static_cast<std::uint32_t>(winId()))) {
         dockedIn_ = manager;
+        show();
         embeddingTicks_ = 0;
         embedding_.start(kEmbeddingPollMs);
     }
 }
 
-// Shown once the tray holds the window: a tray that finds it mapped already takes its own hiding
-// of it for the icon's (trayer then gives it a width of one pixel). The tray maps it, as the
-// window's XEmbed flags ask; the toolkit is told it is shown.
+// A tray that took the window in while it was mapped already may take its own unmapping of it
+// for the icon's and leave it unsized (trayer gives it one pixel): once inside, the window says
+// again that it is mapped, which such a tray reads as a map request and sizes it by its hints.
 void XEmbedIcon::WaitForEmbedding() {
-    if (dock_->Embedded(static_cast<std::uint32_t>(winId()))) {
+    auto window = static_cast<std::uint32_t>(winId());
+    if (dock_->Embedded(window)) {
         embedding_.stop();
-        show();
+        dock_->SayMapped(window);
     } else if (++embeddingTicks_ * kEmbeddingPollMs >= kEmbeddingBoundMs) {
         // A tray that did not take it: asked again at the next look.
         embedding_.stop();
+        hide();
         dockedIn_ = 0;
     }
 }

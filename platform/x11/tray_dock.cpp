@@ -8,12 +8,13 @@ namespace platform::x11 {
 namespace {
 
 constexpr std::uint32_t kSystemTrayRequestDock = 0;
+constexpr std::uint32_t kXEmbedVersion = 0, kXEmbedMapped = 1;
 
 } // namespace
 
 struct TrayDock::Impl {
     xcb_connection_t* c = nullptr;
-    xcb_atom_t selection = XCB_ATOM_NONE, opcode = XCB_ATOM_NONE;
+    xcb_atom_t selection = XCB_ATOM_NONE, opcode = XCB_ATOM_NONE, info = XCB_ATOM_NONE;
     ~Impl() { xcb_disconnect(c); }
 };
 
@@ -26,7 +27,9 @@ std::unique_ptr<TrayDock> TrayDock::Open() {
     std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(screen);
     impl->selection = InternAtom(impl->c, name.c_str());
     impl->opcode = InternAtom(impl->c, "_NET_SYSTEM_TRAY_OPCODE");
-    if (impl->selection == XCB_ATOM_NONE || impl->opcode == XCB_ATOM_NONE)
+    impl->info = InternAtom(impl->c, "_XEMBED_INFO");
+    if (impl->selection == XCB_ATOM_NONE || impl->opcode == XCB_ATOM_NONE ||
+        impl->info == XCB_ATOM_NONE)
         return nullptr;
     return std::unique_ptr<TrayDock>(new TrayDock(std::move(impl)));
 }
@@ -72,6 +75,15 @@ bool TrayDock::Embedded(std::uint32_t window) {
     Reply<xcb_query_tree_reply_t> t(xcb_query_tree_reply(c, xcb_query_tree(c, window), &error));
     Reply<xcb_generic_error_t> freed(error);
     return t && t->parent != t->root;
+}
+
+void TrayDock::SayMapped(std::uint32_t window) {
+    xcb_connection_t* c = impl_->c;
+    const std::uint32_t info[] = {kXEmbedVersion, kXEmbedMapped};
+    // Checked, so that a window gone meanwhile leaves no error waiting on the connection.
+    Reply<xcb_generic_error_t> error(
+        xcb_request_check(c, xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, window,
+                                                         impl_->info, impl_->info, 32, 2, info)));
 }
 
 } // namespace platform::x11

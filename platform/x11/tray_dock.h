@@ -21,6 +21,9 @@ class TrayDock {
     bool RequestDock(std::uint32_t manager, std::uint32_t window);
     // Whether a tray holds the window: its parent is no longer the root.
     bool Embedded(std::uint32_t window);
+    // Writes the window's XEmbed flags again as mapped (their value as the toolkit sets them),
+    // which a tray reads as the window's request to be shown.
+    void SayMapped(std::uint32_t window);
 
   private:
     struct Impl;
