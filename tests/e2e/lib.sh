@@ -63,8 +63,9 @@ wait_ms() {
 tray_width() { xwininfo -name panel 2>/dev/null | awk '/Width:/ {print $2}'; }
 icons_docked() { [ "$(tray_width)" = "$1" ]; } # 2 px empty, 24 with one icon
 # Under a window manager that stretches the panel (i3 makes it as wide as the screen), the
-# icons are counted as the windows embedded in trayer's sockets.
-tray_icons() { xwininfo -name panel -tree 2>/dev/null | grep -cE '^ {8,}[0-9]+ child(ren)?:'; }
+# icons are counted as the windows embedded in trayer's sockets (the sockets' own child lines;
+# a window an icon holds, such as Qt's user-time window, is no icon).
+tray_icons() { xwininfo -name panel -tree 2>/dev/null | grep -cE '^ {8}[0-9]+ child(ren)?:'; }
 icons_in_tray() { [ "$(tray_icons)" = "$1" ]; }
 
 # The palette's window: of the program's windows with its title (a question box has it too),
