@@ -175,9 +175,11 @@ pastes "$ROUNDS" "no input context"
 check_text "keys pasted each entry once where no input context is" "$(repeat "$ROUNDS" "$entry")" "$(field_text)"
 check "nothing was committed through the daemon there" test "$(commits_seen)" -eq $((2 * ROUNDS))
 
-# xterm takes the input method's text only by XIM, looked for when it starts.
+# xterm takes the input method's text only by XIM, looked for when it starts. Its terminal is
+# raw: a commit reaches xterm through ibus-x11, keys do not, so a Return could overtake the last
+# entry; raw, every byte reaches cat as it comes, and no line end is needed.
 term_file="$E2E_TMP/xterm.out"
-xterm -title ime-xterm -e sh -c "cat > '$term_file'" 2>/dev/null &
+xterm -title ime-xterm -e sh -c "stty raw -echo; cat > '$term_file'" 2>/dev/null &
 term_pid=$!
 E2E_PIDS+=("$term_pid")
 for i in $(seq 200); do
@@ -187,14 +189,12 @@ for i in $(seq 200); do
 done
 focus_to "$term_id"
 check "xterm has an input context of the daemon's" wait_ms 5000 field_context
-# The shell has set up its terminal and opened the file for cat.
 check "cat runs in xterm" wait_ms 5000 test -e "$term_file"
 pastes "$ROUNDS" "xterm"
-xdotool key Return # the terminal hands cat the line
-wait_ms 3000 test -s "$term_file"
-check_text "the terminal received each entry once" "$(repeat "$ROUNDS" "$entry")" "$(head -c -1 "$term_file")"
-check "the terminal received no control byte but the line's end" \
-    bash -c "[ \"\$(tail -c 1 '$term_file' | od -An -tx1 | tr -d ' ')\" = 0a ] && ! head -c -1 '$term_file' | LC_ALL=C grep -q '[[:cntrl:]]'"
+expected=$(repeat "$ROUNDS" "$entry")
+wait_ms 5000 bash -c '[ "$(wc -c <"$1")" -ge "$2" ]' _ "$term_file" "$(printf '%s' "$expected" | wc -c)"
+check_text "the terminal received each entry once" "$expected" "$(cat "$term_file")"
+check "the terminal received no control byte" bash -c "! LC_ALL=C grep -q '[[:cntrl:]]' '$term_file'"
 check "each paste into xterm was committed by the daemon" test "$(commits_seen)" -eq $((3 * ROUNDS))
 kill "$term_pid" 2>/dev/null; wait "$term_pid" 2>/dev/null
 
