@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The IBus daemon commits a text into its focused input context when its panel or its emoji
 // extension emits CommitText. Only the owner of one of those two names is heard; the panel's
@@ -100,7 +101,7 @@ std::string addressFilePath() {
 }
 
 bool alive(long pid) {
-    return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM);
+    return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
 
 // The running daemon's address, or nothing: without IBus this is one failed open.
@@ -109,14 +110,15 @@ std::optional<std::string> daemonAddress() {
         return address;
     }
     static const std::string path = addressFilePath();
+    constexpr std::string_view addressKey = "IBUS_ADDRESS=", pidKey = "IBUS_DAEMON_PID=";
     std::ifstream file(path);
     std::string line, address;
     long pid = 0;
     while (std::getline(file, line)) {
-        if (line.rfind("IBUS_ADDRESS=", 0) == 0) {
-            address = line.substr(13);
-        } else if (line.rfind("IBUS_DAEMON_PID=", 0) == 0) {
-            pid = std::strtol(line.c_str() + 16, nullptr, 10);
+        if (line.starts_with(addressKey)) {
+            address = line.substr(addressKey.size());
+        } else if (line.starts_with(pidKey)) {
+            pid = std::strtol(line.c_str() + pidKey.size(), nullptr, 10);
         }
     }
     // A daemon that died leaves its file behind.
