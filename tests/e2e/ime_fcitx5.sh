@@ -147,14 +147,14 @@ keys=$(keys_seen)
 pastes 20 "addon, off"
 fcitx5-remote -o
 check "the input method is on" test "$(fcitx5-remote)" = 2
-pastes 10 "addon, on"
+pastes 20 "addon, on"
 check "no key reached fcitx5 for those pastes" test "$(keys_seen)" -eq "$keys"
 # A stopped fcitx5 gets the call and answers nothing: the route gives up and it lands later.
 kill -STOP "$FCITX_PID"
 check "a call fcitx5 does not answer in time is uncertain" test "$("$IME_COMMIT" fcitx5 late)" = uncertain
 kill -CONT "$FCITX_PID"
 check_text "the field holds exactly the entries, and the late commit after them" \
-    "$(field_text)" "$(repeat "$entry" 30)late"
+    "$(field_text)" "$(repeat "$entry" 40)late"
 check "with the field gone, the route answers nofield" wait_ms 2000 \
     bash -c '[ "$("$1" fcitx5 x)" = nofield ]' _ "$IME_COMMIT"
 
