@@ -49,14 +49,6 @@ fcitx5_profile() { # config-home second-im
         '[Groups/0/Items/1]' "Name=$2" 'Layout=' '' '[GroupOrder]' '0=Default' >"$1/fcitx5/profile"
 }
 
-paste_once() {
-    xdotool mousemove 1200 300
-    wait_ms 2000 palette_visible || return 1
-    xdotool click 1
-    wait_ms 2000 palette_hidden || return 1
-    xdotool mousemove 600 300
-    sleep 0.15 # the first tick of Timer1 after leaving hands the focus back
-}
 pastes() { # count label
     local i
     for i in $(seq "$1"); do paste_once || fail "$2: round $i"; done

@@ -101,14 +101,6 @@ open_field() {
     focus_to "$FIELD_ID"
 }
 
-paste_once() {
-    xdotool mousemove 1200 300
-    wait_ms 2000 palette_visible || return 1
-    xdotool click 1
-    wait_ms 2000 palette_hidden || return 1
-    xdotool mousemove 600 300
-    sleep 0.15 # the first tick of Timer1 after leaving hands the focus back
-}
 pastes() { # count what
     local i
     for i in $(seq "$1"); do paste_once || fail "$2: round $i"; done

@@ -196,6 +196,17 @@ field_text() {
     cat "$FIELD_OUT"
 }
 
+# One paste as a hand makes it: to the edge, a click on the row under the pointer (at height
+# $1, 300 by default), and away; the first tick of Timer1 after leaving hands the focus back.
+paste_once() {
+    xdotool mousemove 1200 "${1:-300}"
+    wait_ms 2000 palette_visible || return 1
+    xdotool click 1
+    wait_ms 2000 palette_hidden || return 1
+    xdotool mousemove 600 300
+    sleep 0.15
+}
+
 # Presses at one point, moves in steps as a hand does, and releases at the other.
 drag() { # from-x from-y to-x to-y
     xdotool mousemove "$1" "$2"; sleep 0.2

@@ -12,14 +12,6 @@ start_program "$prog"
 wait_ms 5000 icons_docked 24
 sleep 0.3
 
-paste_once() {
-    xdotool mousemove 1200 300
-    wait_ms 2000 palette_visible || return 1
-    xdotool click 1
-    wait_ms 2000 palette_hidden || return 1
-    xdotool mousemove 600 300
-    sleep 0.15 # the first tick of Timer1 after leaving hands the focus back
-}
 
 paste_once
 check "the palette is dismissed after the click" palette_hidden

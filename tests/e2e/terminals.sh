@@ -12,14 +12,6 @@ start_program "$prog"
 wait_ms 5000 icons_docked 24
 sleep 0.3
 
-paste_once() {
-    xdotool mousemove 1200 300
-    wait_ms 2000 palette_visible || return 1
-    xdotool click 1
-    wait_ms 2000 palette_hidden || return 1
-    xdotool mousemove 600 300
-    sleep 0.15
-}
 
 # name command...: the terminal runs `cat > FILE`; pastes, then Return and Ctrl+D end cat.
 in_terminal() {
