@@ -1,7 +1,9 @@
 #include "platform/ime/commit.h"
+#include "platform/ime/dbus_call.h"
 
 #include <dbus/dbus.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +12,10 @@
 
 namespace platform::ime {
 namespace {
+
+using dbus::Answer;
+using dbus::Error;
+using dbus::Message;
 
 constexpr char kService[] = "org.fcitx.Fcitx5";
 constexpr char kPath[] = "/org/mokorie/Commit";
@@ -22,30 +28,9 @@ constexpr uint32_t kNoFocus = 1;
 constexpr size_t kMaxBytes = 1 << 20;
 // fcitx5 answers in about 2 ms, but its loop can stall for seconds (an engine starting): past
 // this the paste gives up waiting and tries nothing else.
-constexpr int kReplyTimeoutMs = 300;
+constexpr std::chrono::milliseconds kReplyBound{300};
 // The bus daemon itself answers Hello at once.
-constexpr int kHelloTimeoutMs = 300;
-
-struct Error {
-    DBusError e;
-    Error() { dbus_error_init(&e); }
-    ~Error() { dbus_error_free(&e); }
-    Error(const Error&) = delete;
-    Error& operator=(const Error&) = delete;
-    bool named(const char* name) const { return dbus_error_has_name(&e, name); }
-};
-
-struct Message {
-    DBusMessage* m;
-    explicit Message(DBusMessage* message) : m(message) {}
-    ~Message() {
-        if (m) {
-            dbus_message_unref(m);
-        }
-    }
-    Message(const Message&) = delete;
-    Message& operator=(const Message&) = delete;
-};
+constexpr std::chrono::milliseconds kHelloBound{300};
 
 // A private connection to the session bus, made at the first paste and kept; remade when it has
 // dropped or the address has changed. Its messages are never dispatched: nothing here runs a loop.
@@ -97,11 +82,9 @@ class SessionBus {
         // dbus_bus_register's own Hello waits libdbus's default 25 s.
         Message hello(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
                                                    DBUS_INTERFACE_DBUS, "Hello"));
-        Message reply(hello.m ? dbus_connection_send_with_reply_and_block(conn_, hello.m,
-                                                                          kHelloTimeoutMs, &error.e)
-                              : nullptr);
+        Message reply(nullptr);
         const char* name = nullptr;
-        if (!reply.m ||
+        if (!hello.m || dbus::Call(conn_, hello.m, reply, kHelloBound) != Answer::Yes ||
             !dbus_message_get_args(reply.m, &error.e, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID) ||
             !dbus_bus_set_unique_name(conn_, name)) {
             drop();
@@ -120,9 +103,7 @@ SessionBus bus;
 // D-Bus strings are NUL-terminated UTF-8, and libdbus treats invalid ones as a programming
 // error: such text is never sent.
 bool sendable(const std::string& text) {
-    return !text.empty() && text.size() <= kMaxBytes &&
-           std::memchr(text.data(), '\0', text.size()) == nullptr &&
-           dbus_validate_utf8(text.c_str(), nullptr);
+    return !text.empty() && dbus::Sendable(text, kMaxBytes);
 }
 
 Commit fromReply(DBusMessage* reply) {
@@ -167,19 +148,25 @@ Commit CommitThroughFcitx5(std::string_view utf8) {
     // fcitx5 not running is an answer, not a reason to start it.
     dbus_message_set_auto_start(call.m, FALSE);
 
-    Error error;
-    Message reply(
-        dbus_connection_send_with_reply_and_block(conn, call.m, kReplyTimeoutMs, &error.e));
+    Message reply(nullptr);
+    const Answer answer = dbus::Call(conn, call.m, reply, kReplyBound);
     bus.discardQueued();
-    if (reply.m) {
+    if (answer == Answer::Yes) {
         return fromReply(reply.m);
     }
-    if (!dbus_connection_get_is_connected(conn)) {
-        bus.drop();
+    if (answer == Answer::Silent) {
+        // The call went out and no answer came in time, or the bus went away under it: fcitx5
+        // may still commit it.
+        if (!dbus_connection_get_is_connected(conn)) {
+            bus.drop();
+        }
+        return Commit::Uncertain;
     }
-    // The call went out and no answer came in time, or the bus went away under it: fcitx5 may
-    // still commit it. Any other error is an answer: no fcitx5 on this bus (ServiceUnknown,
-    // NameHasNoOwner), or one without our addon (UnknownObject, UnknownMethod).
+    // An error is an answer: no fcitx5 on this bus (ServiceUnknown, NameHasNoOwner), or one
+    // without our addon (UnknownObject, UnknownMethod); the bus's own NoReply means fcitx5 went
+    // away with the call.
+    Error error;
+    dbus_set_error_from_message(&error.e, reply.m);
     if (error.named(DBUS_ERROR_NO_REPLY) || error.named(DBUS_ERROR_TIMEOUT)) {
         return Commit::Uncertain;
     }

@@ -1,4 +1,5 @@
 #include "platform/ime/commit.h"
+#include "platform/ime/dbus_call.h"
 
 #include <dbus/dbus.h>
 
@@ -23,6 +24,12 @@
 namespace platform::ime {
 namespace {
 
+using dbus::Answer;
+using dbus::AwaitReply;
+using dbus::Clock;
+using dbus::Error;
+using dbus::Message;
+
 constexpr char kIBusService[] = "org.freedesktop.IBus";
 constexpr char kIBusPath[] = "/org/freedesktop/IBus";
 constexpr char kExtensionName[] = "org.freedesktop.IBus.Panel.Extension.Emoji";
@@ -32,28 +39,8 @@ constexpr char kPanelInterface[] = "org.freedesktop.IBus.Panel";
 // The daemon's own context, focused while no field of any program is.
 constexpr char kFakeContextSuffix[] = "/InputContext_1";
 // The daemon answers in well under a millisecond; one that takes longer is stuck.
-constexpr int kReplyTimeoutMs = 300;
+constexpr std::chrono::milliseconds kReplyBound{300};
 constexpr size_t kMaxBytes = 1 << 20;
-
-struct Error {
-    DBusError e;
-    Error() { dbus_error_init(&e); }
-    ~Error() { dbus_error_free(&e); }
-    Error(const Error&) = delete;
-    Error& operator=(const Error&) = delete;
-};
-
-struct Message {
-    DBusMessage* m;
-    explicit Message(DBusMessage* message) : m(message) {}
-    ~Message() {
-        if (m) {
-            dbus_message_unref(m);
-        }
-    }
-    Message(const Message&) = delete;
-    Message& operator=(const Message&) = delete;
-};
 
 std::string env(const char* name) {
     const char* value = std::getenv(name);
@@ -128,35 +115,6 @@ std::optional<std::string> daemonAddress() {
     return address;
 }
 
-using Clock = std::chrono::steady_clock;
-
-// The reply to the message sent as serial, or nothing once the deadline has passed or the bus
-// has gone. libdbus's own blocking calls flush without a bound while the connection is still
-// authenticating (a stopped daemon would hold the paste for ever), so the wait is ours: reading
-// and writing with the time left, and every other message dropped unread.
-DBusMessage* awaitReply(DBusConnection* conn, dbus_uint32_t serial, Clock::time_point deadline) {
-    for (;;) {
-        while (DBusMessage* m = dbus_connection_pop_message(conn)) {
-            const int type = dbus_message_get_type(m);
-            if (dbus_message_get_reply_serial(m) == serial &&
-                (type == DBUS_MESSAGE_TYPE_METHOD_RETURN || type == DBUS_MESSAGE_TYPE_ERROR)) {
-                return m;
-            }
-            dbus_message_unref(m);
-        }
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0 || !dbus_connection_get_is_connected(conn) ||
-            !dbus_connection_read_write(conn, static_cast<int>(left))) {
-            return nullptr;
-        }
-    }
-}
-
-Clock::time_point replyDeadline() {
-    return Clock::now() + std::chrono::milliseconds(kReplyTimeoutMs);
-}
-
 // A private connection to the daemon's bus, kept between pastes while it never owned the name,
 // remade when the address changes (the daemon restarted). A daemon that has not answered its
 // Hello keeps that one connection waiting: another would only queue behind it, and enough of
@@ -173,7 +131,7 @@ class DaemonBus {
             return nullptr;
         }
         if (!registered_) {
-            Message reply(awaitReply(conn_, helloSerial_, replyDeadline()));
+            Message reply(AwaitReply(conn_, helloSerial_, Clock::now() + kReplyBound));
             Error error;
             const char* name = nullptr;
             if (!reply.m) {
@@ -228,22 +186,6 @@ class DaemonBus {
 std::mutex busMutex;
 DaemonBus bus;
 
-enum class Answer { Yes, No, Silent };
-
-// The daemon's answer to a call: Yes for a return, No for an error, Silent when none came in
-// time or the bus went.
-Answer call(DBusConnection* conn, DBusMessage* message, Message& reply) {
-    dbus_uint32_t serial = 0;
-    if (!dbus_connection_send(conn, message, &serial)) {
-        return Answer::Silent;
-    }
-    reply.m = awaitReply(conn, serial, replyDeadline());
-    if (!reply.m) {
-        return Answer::Silent;
-    }
-    return dbus_message_get_type(reply.m) == DBUS_MESSAGE_TYPE_ERROR ? Answer::No : Answer::Yes;
-}
-
 // Yes when a field of some program has the daemon's focus.
 Answer fieldFocused(DBusConnection* conn) {
     Message get(
@@ -255,7 +197,7 @@ Answer fieldFocused(DBusConnection* conn) {
         return Answer::Silent;
     }
     Message reply(nullptr);
-    if (const Answer a = call(conn, get.m, reply); a != Answer::Yes) {
+    if (const Answer a = dbus::Call(conn, get.m, reply, kReplyBound); a != Answer::Yes) {
         return a;
     }
     DBusMessageIter it, value;
@@ -288,7 +230,7 @@ Answer borrowExtensionName(DBusConnection* conn) {
         return Answer::No;
     }
     Message reply(nullptr);
-    if (const Answer a = call(conn, request.m, reply); a != Answer::Yes) {
+    if (const Answer a = dbus::Call(conn, request.m, reply, kReplyBound); a != Answer::Yes) {
         return a;
     }
     dbus_uint32_t result = 0;
@@ -334,18 +276,11 @@ bool emitCommit(DBusConnection* conn, const std::string& text) {
     return built && dbus_connection_send(conn, signal.m, nullptr);
 }
 
-// D-Bus strings are NUL-terminated UTF-8, and libdbus treats invalid ones as a programming
-// error: such text is never sent.
-bool sendable(const std::string& text) {
-    return text.size() <= kMaxBytes && std::memchr(text.data(), '\0', text.size()) == nullptr &&
-           dbus_validate_utf8(text.c_str(), nullptr);
-}
-
 } // namespace
 
 Commit CommitThroughIBus(std::string_view utf8) {
     const std::string text(utf8);
-    if (!sendable(text)) {
+    if (!dbus::Sendable(text, kMaxBytes)) {
         return Commit::Unavailable;
     }
     std::lock_guard lock(busMutex);
