@@ -25,14 +25,39 @@ Form1::Form1(runtime::FormRuntime& rt, platform::Desktop& desktop)
       desktop_(desktop) {
     Me.SetCaption(texts::kTitle);
     Combo1.SetText(kCombo1Text);
-    List1.MouseUp = [this](int b, int s, float x, float y) { List1_MouseUp(b, s, x, y); };
-    List1.OLEDragDrop = [this](const runtime::DataObject& d) { List1_OLEDragDrop(d); };
-    Combo1.Click = [this] { Combo1_Click(); };
-    Combo1.KeyPress = [this](int k) { Combo1_KeyPress(k); };
-    Combo1.DropDown = [this] { Combo1_DropDown(); };
-    Me.MouseMove = [this](int b, int s, float x, float y) { Form_MouseMove(b, s, x, y); };
-    Timer1.Timer_ = [this] { OnTick(&Form1::Timer1_Timer); };
-    Timer2.Timer_ = [this] { OnTick(&Form1::Timer2_Timer); };
+    // Every event passes the one gate: see Open().
+    List1.MouseUp = [this](int b, int s, float x, float y) {
+        if (Open())
+            List1_MouseUp(b, s, x, y);
+    };
+    List1.OLEDragDrop = [this](const runtime::DataObject& d) {
+        if (Open())
+            List1_OLEDragDrop(d);
+    };
+    Combo1.Click = [this] {
+        if (Open())
+            Combo1_Click();
+    };
+    Combo1.KeyPress = [this](int k) {
+        if (Open())
+            Combo1_KeyPress(k);
+    };
+    Combo1.DropDown = [this] {
+        if (Open())
+            Combo1_DropDown();
+    };
+    Me.MouseMove = [this](int b, int s, float x, float y) {
+        if (Open())
+            Form_MouseMove(b, s, x, y);
+    };
+    Timer1.Timer_ = [this] {
+        if (Open())
+            Timer1_Timer();
+    };
+    Timer2.Timer_ = [this] {
+        if (Open())
+            Timer2_Timer();
+    };
     Timer1.SetInterval(kTimer1Interval);
     Timer2.SetInterval(kTimer2Interval);
     // Both timers are on from the start; their ticks come from the message loop, after Load.
@@ -54,10 +79,12 @@ void Form1::ApplyTwips() {
     Me.Move(left, top, std::max(0, right - left), std::max(0, bottom - top));
 }
 
-void Form1::OnTick(void (Form1::*handler)()) {
-    // A tick never runs inside another handler: not while one of our message boxes waits.
-    if (modal_ == 0)
-        (this->*handler)();
+// A box runs the event loop while it waits: no event may run inside the handler that opened
+// it (a tray exit would unload the form under a drop's question, which would then write), and
+// none once the form is unloaded. Events that arrive meanwhile are dropped, as a click on a
+// window that a modal box disables is.
+bool Form1::Open() const {
+    return modal_ == 0 && !unloaded_;
 }
 
 int Form1::MsgBox(const std::u16string& prompt, int buttons, const std::u16string& title) {

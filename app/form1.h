@@ -78,7 +78,7 @@ class Form1 {
     bool InEdgeStrip(const platform::POINT& p);
     void ApplyTwips();
     int MsgBox(const std::u16string& prompt, int buttons, const std::u16string& title);
-    void OnTick(void (Form1::*handler)());
+    bool Open() const;
     void Unload(int exitCode);
 
     runtime::FormRuntime& rt_;
