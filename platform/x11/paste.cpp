@@ -1,6 +1,7 @@
 #include "platform/x11/paste.h"
 
 #include "platform/ime/commit.h"
+#include "platform/x11/focus_timing.h"
 
 #include <chrono>
 #include <cstdio>
@@ -12,11 +13,6 @@ namespace platform::x11 {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using std::chrono::milliseconds;
-
-// The focus, handed over just before, is looked for this often, and for this long at most.
-constexpr milliseconds kFocusPoll{2};
-constexpr milliseconds kFocusBound{200};
 
 void Say(const char* what) {
     std::fprintf(stderr, "mokorie: %s; nothing is typed, the entry stays on the clipboard\n", what);

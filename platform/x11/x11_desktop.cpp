@@ -2,6 +2,7 @@
 
 #include "dictionary/names.h"
 #include "platform/x11/clipboard_owner.h"
+#include "platform/x11/focus_timing.h"
 #include "platform/x11/monitors.h"
 #include "platform/x11/paste.h"
 #include "platform/x11/qt_side.h"
@@ -23,15 +24,7 @@ namespace platform::x11 {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using std::chrono::milliseconds;
 
-// Activation: poll the focus this often, ask the window manager again (and set the focus
-// ourselves) at each retry interval, take a focus as settled when it is still there after the
-// settling time, and give up after the bound.
-constexpr milliseconds kFocusPoll{2};
-constexpr milliseconds kFocusRetry{20};
-constexpr milliseconds kFocusBound{200};
-constexpr milliseconds kFocusSettle{15};
 constexpr double kTwipsPerInch = 1440;
 constexpr int kDefaultCaption = 18;  // at 96 dpi, where no window manager tells
 constexpr uint32_t kSourcePager = 2; // _NET_ACTIVE_WINDOW from a tool acting for the user
