@@ -7,56 +7,13 @@
 # process group of its own, where xfwm4, xfce4-panel and the program meet; it stops the group
 # and the server when that run ends.
 
-if [ "${2:-}" != --in-session ]; then
-    set -uo pipefail
-    : "${1:?usage: tray_host.sh PATH_TO_MOKORIE}"
-    tmp=$(mktemp -d /tmp/mokorie-xfce-XXXXXX)
-    session="" xvfb=""
-    stop() {
-        local i
-        if [ -n "$session" ]; then
-            kill -- "-$session" 2>/dev/null
-            for i in $(seq 100); do ps -o stat= -g "$session" 2>/dev/null | grep -qv '^Z' || break; sleep 0.05; done
-            kill -KILL -- "-$session" 2>/dev/null
-        fi
-        if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; fi
-        rm -rf "$tmp"
-    }
-    trap stop EXIT
-    trap 'exit 1' INT TERM
-    mkdir -p "$tmp/home/.config/xfce4/xfconf/xfce-perchannel-xml"
-    cp /etc/xdg/xfce4/panel/default.xml "$tmp/home/.config/xfce4/xfconf/xfce-perchannel-xml/xfce4-panel.xml"
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -dpi 96 -nolisten tcp -noreset 3>"$tmp/display" >/dev/null 2>&1 &
-    xvfb=$!
-    for i in $(seq 200); do grep -q . "$tmp/display" 2>/dev/null && break; kill -0 "$xvfb" 2>/dev/null || break; sleep 0.05; done
-    display=$(head -1 "$tmp/display" 2>/dev/null)
-    [ -n "$display" ] || { echo "Xvfb did not start"; exit 1; }
-    export DISPLAY=":$display"
-    unset DBUS_SESSION_BUS_ADDRESS
-    setsid dbus-run-session -- bash "$0" "$1" --in-session "$tmp" 2>"$tmp/session.log" &
-    session=$!
-    wait "$session"
-    status=$?
-    [ "$status" -eq 0 ] || cat "$tmp/session.log"
-    exit "$status"
-fi
+source "$(dirname "$0")/xfce_session.sh"
+xfce_session "$0" "$@"
 
 source "$(dirname "$0")/lib.sh"
-export HOME="$3/home" XDG_CONFIG_HOME="$3/home/.config"
 
-WATCHER=(--dest org.kde.StatusNotifierWatcher --object-path /StatusNotifierWatcher)
-watcher_get() {
-    gdbus call --session "${WATCHER[@]}" --method org.freedesktop.DBus.Properties.Get \
-        org.kde.StatusNotifierWatcher "$1" 2>/dev/null
-}
-host_ready() { watcher_get IsStatusNotifierHostRegistered | grep -q true; }
 no_watcher() { ! gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
     --method org.freedesktop.DBus.NameHasOwner org.kde.StatusNotifierWatcher 2>/dev/null | grep -q true; }
-wm_ready() {
-    local check
-    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ {print $NF}')
-    [ -n "$check" ] && xprop -id "$check" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "$check"
-}
 our_items() { watcher_get RegisteredStatusNotifierItems | grep -o "org\.kde\.StatusNotifierItem-$MOKORIE_PID-[0-9]*"; }
 one_item() { [ "$(our_items | wc -l)" -eq 1 ]; }
 no_item() { [ -z "$(our_items)" ]; }

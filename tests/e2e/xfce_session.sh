@@ -1,0 +1,62 @@
+# An Xfce session for a case: `xfce_session "$0" "$@"` starts Xvfb, then runs the case again
+# under a session bus of its own, in a process group of its own, where xfwm4, xfce4-panel and
+# the program meet; it stops the group and the server when that run ends, and exits with its
+# status. Inside the session it returns, with HOME set to the session's own.
+xfce_session() {
+    local script="$1"; shift
+    if [ "${2:-}" = --in-session ]; then
+        export HOME="$3/home" XDG_CONFIG_HOME="$3/home/.config"
+        return 0
+    fi
+    set -uo pipefail
+    : "${1:?usage: $(basename "$script") PATH_TO_MOKORIE}"
+    XFCE_TMP=$(mktemp -d /tmp/mokorie-xfce-XXXXXX)
+    XFCE_SESSION="" XFCE_XVFB=""
+    trap xfce_session_stop EXIT
+    trap 'exit 1' INT TERM
+    # Without its own configuration the panel asks which one to use.
+    mkdir -p "$XFCE_TMP/home/.config/xfce4/xfconf/xfce-perchannel-xml"
+    cp /etc/xdg/xfce4/panel/default.xml "$XFCE_TMP/home/.config/xfce4/xfconf/xfce-perchannel-xml/xfce4-panel.xml"
+    # The server picks a free display and names it once it takes clients.
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -dpi 96 -nolisten tcp -noreset 3>"$XFCE_TMP/display" >/dev/null 2>&1 &
+    XFCE_XVFB=$!
+    local i display status
+    for i in $(seq 200); do grep -q . "$XFCE_TMP/display" 2>/dev/null && break; kill -0 "$XFCE_XVFB" 2>/dev/null || break; sleep 0.05; done
+    display=$(head -1 "$XFCE_TMP/display" 2>/dev/null)
+    [ -n "$display" ] || { echo "Xvfb did not start"; exit 1; }
+    export DISPLAY=":$display"
+    unset DBUS_SESSION_BUS_ADDRESS
+    # Not a group leader (no job control here), so setsid makes this job the group's leader.
+    # The bus daemon's own chatter goes to a log, shown when a check failed.
+    setsid dbus-run-session -- bash "$script" "$1" --in-session "$XFCE_TMP" 2>"$XFCE_TMP/session.log" &
+    XFCE_SESSION=$!
+    wait "$XFCE_SESSION"
+    status=$?
+    [ "$status" -eq 0 ] || cat "$XFCE_TMP/session.log"
+    exit "$status"
+}
+
+xfce_session_stop() {
+    local i
+    if [ -n "$XFCE_SESSION" ]; then
+        # What the bus started (xfconfd, the accessibility bus) may outlive it.
+        kill -- "-$XFCE_SESSION" 2>/dev/null
+        for i in $(seq 100); do ps -o stat= -g "$XFCE_SESSION" 2>/dev/null | grep -qv '^Z' || break; sleep 0.05; done
+        kill -KILL -- "-$XFCE_SESSION" 2>/dev/null
+    fi
+    if [ -n "$XFCE_XVFB" ]; then kill "$XFCE_XVFB" 2>/dev/null; wait "$XFCE_XVFB" 2>/dev/null; fi
+    rm -rf "$XFCE_TMP"
+}
+
+# Inside the session: the panel's StatusNotifierWatcher, and the window manager's readiness.
+WATCHER=(--dest org.kde.StatusNotifierWatcher --object-path /StatusNotifierWatcher)
+watcher_get() {
+    gdbus call --session "${WATCHER[@]}" --method org.freedesktop.DBus.Properties.Get \
+        org.kde.StatusNotifierWatcher "$1" 2>/dev/null
+}
+host_ready() { watcher_get IsStatusNotifierHostRegistered | grep -q true; }
+wm_ready() {
+    local check
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ {print $NF}')
+    [ -n "$check" ] && xprop -id "$check" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "$check"
+}
