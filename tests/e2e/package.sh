@@ -54,7 +54,7 @@ make_user() { # letter -> TEST_USER, TEST_HOME
 start_as() { # user log command...
     local user="$1" log="$2" home i
     shift 2
-    home=$(getent passwd "$user" | cut -d: -f6)
+    home=${START_HOME:-$(getent passwd "$user" | cut -d: -f6)}
     runuser -u "$user" -- env -i HOME="$home" USER="$user" LOGNAME="$user" SHELL=/bin/sh \
         PATH=/usr/local/bin:/usr/bin:/bin DISPLAY="$DISPLAY" LANG=C.UTF-8 \
         sh -c 'echo $$; exec "$@"' sh "$@" >"$log" 2>&1 &
@@ -178,6 +178,31 @@ start_as "$user_b" "$E2E_TMP/b2.log" $login_command
 check "b's program starts from the autostart entry's command and docks" wait_ms 10000 icons_docked 24
 # The icon docks before the folder is made, so the folder may come a moment after it.
 check "b's folder holds the shipped dictionaries, b's own, without a's drop" wait_ms 5000 holds_shipped "$folder_b" "$user_b"
+stop_program "$RUNNER" "$MOKORIE_PID"
+end_desk
+
+# Root runs the installed program (with a home of the test's own): its dictionaries go to
+# root's own folder too, and every file of the package stays as dpkg knows it.
+desk_start 96 || exit 1
+root_home="$E2E_TMP/root-home"
+folder_root="$root_home/.local/share/mokorie/顔文字辞書"
+mkdir -p "$root_home"
+start_field source
+START_HOME="$root_home" start_as root "$E2E_TMP/root.log" mokorie
+check "root's program starts and docks" wait_ms 10000 icons_docked 24
+sleep 0.3
+check "root's folder holds the shipped dictionaries" wait_ms 5000 holds_shipped "$folder_root" root
+file_root="$folder_root/$first"
+before_root=$(hex "$file_root")
+read -r fx fy _ _ <<<"$(geometry_of "$FIELD_ID")"
+field_set "$text"
+drag $((fx + 25)) $((fy + 54)) 1200 400
+check "root's drop asks first" wait_ms 5000 has_box
+answer_box
+check "root's drop is in root's own first dictionary" wait_ms 3000 bash -c "[ \"\$(od -An -tx1 -v '$file_root' | tr -d ' \n')\" = '$before_root$added' ]"
+verify=$(dpkg --verify mokorie 2>&1)
+check "dpkg finds every file of the package as it installed it" test -z "$verify"
+[ -z "$verify" ] || echo "$verify"
 stop_program "$RUNNER" "$MOKORIE_PID"
 end_desk
 
