@@ -60,3 +60,49 @@ wm_ready() {
     check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ {print $NF}')
     [ -n "$check" ] && xprop -id "$check" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "$check"
 }
+
+# The program's items that the panel's watcher knows.
+our_items() { watcher_get RegisteredStatusNotifierItems | grep -o "org\.kde\.StatusNotifierItem-$MOKORIE_PID-[0-9]*"; }
+one_item() { [ "$(our_items | wc -l)" -eq 1 ]; }
+no_item() { [ -z "$(our_items)" ]; }
+tip_is() {
+    gdbus call --session --dest "$(our_items | head -1)" --object-path /StatusNotifierItem \
+        --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem ToolTip 2>/dev/null |
+        grep -qF "'$1'"
+}
+
+# The top panel's height: the panel window that spans the screen at its top.
+panel_height() { xwininfo -root -tree | awk '/"xfce4-panel": \(/ && / 1280x[0-9]+\+0\+0 / {split($0, a, " 1280x"); split(a[2], b, "+"); print b[1]; exit}'; }
+# The icon in the top panel, found by its red columns (nothing else there is red), as
+# "centre-x centre-y yellow red" counted over the icon's square; nothing when no red is there.
+icon_scan() {
+    local h; h=$(panel_height); [ -n "$h" ] || return 0
+    import -window root -crop "1280x$h+0+0" -depth 8 rgb:- 2>/dev/null | od -An -tu1 -v |
+        awk -v w=1280 '{for (i = 1; i <= NF; i++) v[n++] = $i}
+             function red(p) { return v[3*p] > 180 && v[3*p+1] < 80 && v[3*p+2] < 80 }
+             function yellow(p) { return v[3*p] > 180 && v[3*p+1] > 180 && v[3*p+2] < 100 }
+             END {
+                 for (p = 0; 3 * p + 2 < n; p++) if (red(p)) {
+                     x = p % w; y = int(p / w)
+                     if (!found || x > x1) x1 = x
+                     if (!found || y < y0) y0 = y
+                     if (!found || y > y1) y1 = y
+                     found = 1
+                 }
+                 if (!found) exit
+                 s = y1 - y0 + 1; x0 = x1 - s + 1
+                 for (y = y0; y <= y1; y++) for (x = x0; x <= x1; x++) {
+                     p = y * w + x; ys += yellow(p); rs += red(p)
+                 }
+                 print int(x0 + s / 2), int((y0 + y1) / 2), ys + 0, rs + 0
+             }'
+}
+is_running_picture() { local x y ys rs; read -r x y ys rs <<<"$(icon_scan)"; [ -n "$x" ] && [ "$ys" -eq 0 ] && [ "$rs" -gt 10 ]; }
+is_paused_picture() { local x y ys rs; read -r x y ys rs <<<"$(icon_scan)"; [ -n "$x" ] && [ "$ys" -gt 10 ] && [ "$rs" -gt 5 ]; }
+icon_gone() { [ -z "$(icon_scan)" ]; }
+# Clicks the icon, then takes the pointer off the panel so that no tip comes up.
+click_icon() {
+    local x y ys rs; read -r x y ys rs <<<"$(icon_scan)"
+    [ -n "$x" ] || return 1
+    xdotool mousemove "$x" "$y" click "$1" mousemove 600 300
+}
