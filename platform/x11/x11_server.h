@@ -139,7 +139,6 @@ class Server {
         if (!keysKnown_) {
             keys_ = FindPasteKeys(c_);
             keysKnown_ = true;
-            keysReported_ = false;
         }
         return keys_;
     }
@@ -208,7 +207,7 @@ class Server {
     bool dpiStale_ = false;
     bool ewmh_ = false, wmStale_ = false;
     PasteKeys keys_;
-    bool keysKnown_ = false, keysReported_ = false;
+    bool keysKnown_ = false;
 };
 
 } // namespace platform::x11
