@@ -239,17 +239,24 @@ bus_config "$UHOME/bus" >/dev/null
 uprog="$UHOME/prog"
 mkdir -p "$uprog"
 cp "$MOKORIE_BIN" "$uprog/mokorie"
+# The build tree may lie in a folder only root can enter (a clone in mktemp's): the user gets
+# copies of the addon and the probe.
+UADDON_LIBS="$UHOME/addon" UADDON_DATA="$UHOME/addon/share" UIME_COMMIT="$UHOME/ime_commit"
+mkdir -p "$UADDON_DATA/fcitx5/addon"
+cp "$ADDON_LIBS/mokorie-commit.so" "$UADDON_LIBS/"
+cp "$ADDON_DATA/fcitx5/addon/mokorie-commit.conf" "$UADDON_DATA/fcitx5/addon/"
+cp "$IME_COMMIT" "$UIME_COMMIT"
 dictionary "$uprog" a.dic "${lines[@]}"
 chown -R "$TEST_USER:" "$UHOME"
 
 start_as "$ulog/bus.log" dbus-daemon --config-file="$UHOME/bus/bus.conf" --nofork --print-address=1
 wait_ms 5000 bash -c '[ -n "$(sed -n 2p "$1")" ]' _ "$ulog/bus.log" || { echo "FAIL: no session bus for the user"; exit 1; }
 USER_BUS=$(sed -n 2p "$ulog/bus.log")
-start_as "$ulog/fcitx5.log" env FCITX_ADDON_DIRS="$ADDON_LIBS:$SYSTEM_ADDONS" \
-    XDG_DATA_DIRS="$ADDON_DATA:/usr/share" fcitx5 -D --verbose key_trace=5
+start_as "$ulog/fcitx5.log" env FCITX_ADDON_DIRS="$UADDON_LIBS:$SYSTEM_ADDONS" \
+    XDG_DATA_DIRS="$UADDON_DATA:/usr/share" fcitx5 -D --verbose key_trace=5
 check "the user's fcitx5 starts with the addon" wait_ms 10000 bash -c \
     '[ "$(runuser -u "$1" -- env DBUS_SESSION_BUS_ADDRESS="$2" "$3" fcitx5 x)" = nofield ]' \
-    _ "$TEST_USER" "$USER_BUS" "$IME_COMMIT"
+    _ "$TEST_USER" "$USER_BUS" "$UIME_COMMIT"
 
 start_as "$ulog/mokorie.log" "$uprog/mokorie"
 MOKORIE_PID=$USER_PID PALETTE_ID=""
