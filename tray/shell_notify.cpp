@@ -116,7 +116,9 @@ void NotificationArea::OfferItem(const Key& key, Entry& e) {
         if (it == entries_.end())
             return;
         Entry& e = it->second;
-        if (shown) {
+        // A watcher that accepted the item and went before its answer was read holds it
+        // nowhere now: the icon stays docked.
+        if (shown && watcherPresent_) {
             e.itemShown = true;
             e.docked.reset();
             return;
