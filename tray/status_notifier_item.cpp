@@ -76,8 +76,6 @@ void StatusNotifierItem::Register(Registered registered) {
     auto* itemCall =
         new QDBusPendingCallWatcher(bus_.asyncCall(item, kWatcherBoundMs), asking_.get());
     auto answered = [this, hostCall, itemCall, registered = std::move(registered)] {
-        if (hostCall->parent() != asking_.get()) // answered already, or replaced
-            return;
         bool failed = (hostCall->isFinished() && hostCall->isError()) ||
                       (itemCall->isFinished() && itemCall->isError());
         if (!failed && !(hostCall->isFinished() && itemCall->isFinished()))
@@ -85,7 +83,10 @@ void StatusNotifierItem::Register(Registered registered) {
         QDBusMessage h = hostCall->reply();
         bool shown = !failed && !h.arguments().isEmpty() &&
                      h.arguments().first().value<QDBusVariant>().variant().toBool();
-        // Gone before the call returns: the answer is given once.
+        // Both answers can be waiting to be read, and the call may drop this item: the other
+        // must find nothing to run. The answer is given once.
+        hostCall->disconnect();
+        itemCall->disconnect();
         asking_.release()->deleteLater();
         registered(shown);
     };

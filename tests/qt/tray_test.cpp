@@ -1,5 +1,6 @@
 #include "tests/qt/qt_fixture.h"
 #include "tests/qt/sni_host.h"
+#include "tray/status_notifier_item.h"
 #include "tray/xembed_icon.h"
 
 #include <QApplication>
@@ -224,6 +225,32 @@ TEST_F(OverStatusNotifierItem, APanelThatStartsAgainHearsOfTheItemAgain) {
     host.StartWatcher();
     EXPECT_TRUE(host.Until([&] { return host.Registrations().size() == 2; }));
     EXPECT_EQ(host.Registrations(), (QStringList{item(1), item(1)}));
+}
+
+// Both answers can be in before either is read. An item its owner drops on the first one must
+// not be reached by the second.
+TEST_F(OverStatusNotifierItem, AnItemDroppedOnItsAnswerHearsNoMore) {
+    QPixmap picture(16, 16);
+    picture.fill(Qt::red);
+    auto sni = std::make_unique<tray::StatusNotifierItem>(programBus, item(1), QIcon(picture),
+                                                          QStringLiteral("tip"), [](tray::UINT) {});
+    ASSERT_TRUE(sni->Export());
+    int answers = 0;
+    sni->Register([&](bool) {
+        ++answers;
+        sni.reset();
+    });
+    // The watcher answers in its own thread; a call of ours behind the pair comes back only after
+    // both answers have been received.
+    QDBusMessage behind = QDBusMessage::createMethodCall(
+        tray::kWatcherService, QStringLiteral("/StatusNotifierWatcher"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    behind << tray::kWatcherService << QStringLiteral("ProtocolVersion");
+    ASSERT_EQ(programBus.call(behind, QDBus::Block).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(host.Until([&] { return answers == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers, 1);
+    EXPECT_FALSE(host.Owned(item(1)));
 }
 
 class WithoutAHost : public OverStatusNotifierItem {
