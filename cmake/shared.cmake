@@ -27,6 +27,12 @@ target_link_libraries(runtime_fake PUBLIC tray_fake dictionary_entries)
 set_target_properties(dictionary_entries tray_record form platform_fake tray_fake runtime_fake
     PROPERTIES AUTOMOC OFF)
 
+# The code that knows no toolkit is held to narrowing and shadowing too; the toolkits' headers
+# would not pass.
+foreach(strict cp932 dictionary dictionary_entries tray_record form)
+    target_compile_options(${strict} PRIVATE -Wconversion -Wshadow)
+endforeach()
+
 # Form1 on the recording runtime and desktop: the same tests on both systems, each build with its
 # own gtest and its own way of running them.
 function(mokorie_form_tests gtest_main)
