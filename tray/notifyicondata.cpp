@@ -25,13 +25,13 @@ NOTIFYICONDATA record(HWND owner, std::uint32_t callback, HICON icon, std::u16st
 } // namespace
 
 void NOTIFYICONDATA::put32(std::size_t offset, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < 4; ++i)
         bytes[offset + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 std::uint32_t NOTIFYICONDATA::get32(std::size_t offset) const {
     std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < 4; ++i)
         v |= std::uint32_t(bytes[offset + i]) << (8 * i);
     return v;
 }

@@ -7,7 +7,7 @@ namespace tray::sni {
 Pixmap PixmapOf(const QImage& image) {
     QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     Pixmap p{argb.width(), argb.height(), {}};
-    p.argb.reserve(argb.width() * argb.height() * 4);
+    p.argb.reserve(qsizetype{argb.width()} * argb.height() * 4);
     for (int y = 0; y < argb.height(); ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
         for (int x = 0; x < argb.width(); ++x) {

@@ -26,7 +26,7 @@ class StatusNotifierItem : public QObject {
     using Registered = std::function<void(bool shown)>;
 
     StatusNotifierItem(const QDBusConnection& bus, const QString& service, const QIcon& icon,
-                       const QString& tip, Clicked clicked);
+                       const QString& tip, const Clicked& clicked);
     ~StatusNotifierItem() override;
 
     // Takes the name and exports the item and its menu: false when any of these fails.

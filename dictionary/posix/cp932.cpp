@@ -41,7 +41,7 @@ class DecodeTable {
     using Row = std::array<char16_t, 256>; // 0: the pair is no character
 
     DecodeTable() : converter_(kUtf16, "CP932") {
-        for (int b = 0; b < 256; ++b) {
+        for (std::size_t b = 0; b < 256; ++b) {
             const char in[1] = {static_cast<char>(b)};
             char16_t out = 0;
             int got = convert(in, sizeof in, out);

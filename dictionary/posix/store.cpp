@@ -218,7 +218,7 @@ Result<Outcome> replace(const std::string& folder, std::string_view name, const 
     Result<std::string> temp = makeTemp(folder, name, fd);
     if (!temp)
         return temp.error();
-    auto fail = [&](std::string what, int err) {
+    auto fail = [&](const std::string& what, int err) {
         ::unlink(temp.value().c_str());
         return sysError("辞書" + quoted(name) + what, err);
     };

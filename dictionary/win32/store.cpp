@@ -124,7 +124,7 @@ Result<Outcome> replace(const std::string& folder, const std::wstring& path, std
     }
     if (!h.valid())
         return sysError("辞書" + quoted(name) + "に書き込めませんでした", ERROR_FILE_EXISTS);
-    auto fail = [&](std::string what, DWORD err) {
+    auto fail = [&](const std::string& what, DWORD err) {
         h.close();
         ::DeleteFileW(temp.c_str());
         return sysError("辞書" + quoted(name) + what, err);

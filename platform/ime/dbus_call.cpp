@@ -33,7 +33,7 @@ Answer Call(DBusConnection* conn, DBusMessage* message, Message& reply,
 }
 
 bool Sendable(const std::string& text, std::size_t maxBytes) {
-    return text.size() <= maxBytes && std::memchr(text.data(), '\0', text.size()) == nullptr &&
+    return text.size() <= maxBytes && text.find('\0') == std::string::npos &&
            dbus_validate_utf8(text.c_str(), nullptr);
 }
 

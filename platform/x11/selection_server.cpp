@@ -13,7 +13,7 @@ using Clock = std::chrono::steady_clock;
 // A requestor that takes no INCR piece for this long has gone or given up.
 constexpr std::chrono::seconds kTransferStall{10};
 // Pieces no larger than this, whatever the server would take in one request.
-constexpr std::size_t kMaxPiece = 256 * 1024;
+constexpr std::size_t kMaxPiece = std::size_t{256} * 1024;
 
 // STRING is Latin-1: what it cannot hold becomes "?", as other toolkits serve it.
 std::string Latin1(const std::string& utf8) {

@@ -10,7 +10,7 @@ namespace runtime::win32 {
 ::HICON MakeIcon(bool paused) {
     constexpr int n = resources::kIconSize;
     // Top-down 32-bit pixels, 0x00RRGGBB: the colour bitmap's rows as CreateBitmap takes them.
-    std::vector<std::uint32_t> colour(n * n);
+    std::vector<std::uint32_t> colour(std::size_t{n} * n);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             resources::Rgb c = resources::kIconColours[resources::IconPixel(paused, x, y)];

@@ -11,6 +11,8 @@ MOKORIE_DESK_PACKAGES+=" fcitx5 fcitx5-frontend-gtk3 fcitx5-frontend-qt6 fcitx5-
 # keeps parallel tests to one wine prefix set-up, chattr (e2fsprogs) makes a folder root cannot
 # write.
 MOKORIE_WINDOWS_PACKAGES="cmake make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 fonts-wine fonts-liberation libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1 libxfixes3 libxxf86vm1 libgl1 libdbus-1-3 libgnutls30 locales libgtest-dev util-linux e2fsprogs python3"
+# scripts/lint: the format and the static checks.
+MOKORIE_LINT_PACKAGES="clang-format clang-tidy git"
 
 mokorie_install() {
     local missing=() p
