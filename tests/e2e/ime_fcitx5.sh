@@ -76,6 +76,9 @@ fcitx5_answers() {
 # The addon's own answer, past the route's checks of its own.
 addon_status() { # text-as-python-expression
     /usr/bin/python3 -c 'import sys
+import gi
+gi.require_version("GLib", "2.0")
+gi.require_version("Gio", "2.0")
 from gi.repository import Gio, GLib
 bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
 r = bus.call_sync("org.fcitx.Fcitx5", "/org/mokorie/Commit", "org.mokorie.Commit1", "Commit",
