@@ -8,8 +8,9 @@ import time
 
 import gi
 
-gi.require_version("Gtk", "3.0")
+gi.require_version("GLib", "2.0")
 gi.require_version("Gdk", "3.0")
+gi.require_version("Gtk", "3.0")
 from gi.repository import Gdk, GLib, Gtk  # noqa: E402
 
 window = Gtk.Window(title="gtk-field")

@@ -55,7 +55,6 @@ docked_round() { # program -> "ms rss-kB"
     kill "$pid"; wait "$pid" 2>/dev/null; forget "$pid"
 }
 floors_median() { sort -n "$1" | awk '{a[NR] = $1} END {print NR ? a[int((NR + 1) / 2)] : "-"}'; }
-wait_undocked() { local i; for i in $(seq 200); do docked || return 0; sleep 0.01; done; }
 floors_docked_rows() {
     local i got
     : >"$TMP/dock.prog"; : >"$TMP/dock.bare"; : >"$TMP/rss.prog"; : >"$TMP/rss.bare"

@@ -6,6 +6,8 @@ MOKORIE_DESK_PACKAGES="xvfb openbox xfwm4 i3-wm mutter dbus-daemon trayer xdotoo
 # Input methods and terminals, for the cases that paste through them: fcitx5 with its GTK and Qt
 # modules and mozc, IBus with its GTK module and mozc, xterm and a VTE terminal.
 MOKORIE_DESK_PACKAGES+=" fcitx5 fcitx5-frontend-gtk3 fcitx5-frontend-qt6 fcitx5-mozc mozc-server ibus ibus-gtk3 ibus-mozc xterm xfce4-terminal xinput"
+# GTK 4's introspection, as GNOME desktops carry it: the GTK 3 helpers must load beside it.
+MOKORIE_DESK_PACKAGES+=" gir1.2-gtk-4.0"
 # The Windows program: cross compilers, wine for its tests (with the X libraries and fonts it
 # loads when present, which it only recommends), python3 to write the zip; flock (util-linux)
 # keeps parallel tests to one wine prefix set-up, chattr (e2fsprogs) makes a folder root cannot

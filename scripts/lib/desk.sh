@@ -8,6 +8,8 @@
 # the manager's synthetic copy of the ConfigureNotify, and ignores that), and then paints
 # nothing into its docked icon and sends the icon's clicks to the tray's window.
 
+source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
+
 DESK_PIDS=()   # the first is the X server
 DESK_GROUPS=() # process groups of their own, each led by its pid
 DESK_DIR=""
@@ -22,25 +24,24 @@ desk_free_display() {
 
 # Another desk may pick the same free display at the same moment; one server gets the lock and
 # the other ends, while its clients would already reach the winner. The lock names the owner.
+desk_xvfb_ready() { # pid display: the server is ours and answers, or has ended
+    ! kill -0 "$1" 2>/dev/null ||
+        { [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$2-lock")" = "$1" ] && DISPLAY=":$2" xdpyinfo >/dev/null 2>&1; }
+}
 desk_xvfb() { # dpi -> DISPLAY exported, the server's pid first in DESK_PIDS
-    local n pid i attempt
+    local n pid attempt
     for attempt in 1 2 3 4 5; do
         n=$(desk_free_display) || break
         Xvfb ":$n" -screen 0 1280x800x24 -dpi "$1" -nolisten tcp -noreset >/dev/null 2>&1 &
         pid=$!
-        for i in $(seq 200); do
-            kill -0 "$pid" 2>/dev/null || break
-            if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")" = "$pid" ] &&
-                DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-                DESK_PIDS=("$pid" "${DESK_PIDS[@]}")
-                export DISPLAY=":$n"
-                return 0
-            fi
-            sleep 0.05
-        done
+        if poll_for 30 desk_xvfb_ready "$pid" "$n" && kill -0 "$pid" 2>/dev/null; then
+            DESK_PIDS=("$pid" "${DESK_PIDS[@]}")
+            export DISPLAY=":$n"
+            return 0
+        fi
         kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
     done
-    echo "Xvfb did not start" >&2
+    echo "Xvfb did not start (no server of ours answered on a free display)" >&2
     return 1
 }
 
@@ -71,6 +72,7 @@ desk_workarea() {
     xprop -root _NET_WORKAREA 2>/dev/null | awk -F' = ' -v d="${d:-0}" '/=/ {
         n = split($2, v, ", "); if (n >= 4 * d + 4) print v[4*d+1], v[4*d+2], v[4*d+3], v[4*d+4] }'
 }
+desk_panel_shown() { xwininfo -name panel 2>/dev/null | grep -q 'IsViewable'; }
 desk_reports_workarea() { xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_WORKAREA'; }
 desk_strut_counted() {
     desk_reports_workarea || return 0
@@ -81,7 +83,7 @@ desk_strut_counted() {
 # desk_start [dpi]: exports DISPLAY; the window manager runs and trayer's panel is shown and
 # counted in the work area when it returns.
 desk_start() {
-    local dpi="${1:-96}" wm="${DESK_WM:-openbox}" i
+    local dpi="${1:-96}" wm="${DESK_WM:-openbox}"
     case "$wm" in openbox | xfwm4 | i3 | mutter) ;; *) echo "unknown DESK_WM: $wm" >&2; return 1 ;; esac
     DESK_DIR=$(mktemp -d /tmp/mokorie-desk-XXXXXX)
     desk_xvfb "$dpi" || return 1
@@ -108,8 +110,8 @@ desk_start() {
             desk_group dbus-run-session -- mutter --x11 --replace
         ;;
     esac
-    for i in $(seq 200); do desk_wm_ready && break; sleep 0.05; done
-    desk_wm_ready || { echo "$wm did not start" >&2; cat "$DESK_DIR/wm.log" >&2 2>/dev/null; return 1; }
+    poll_for 30 desk_wm_ready ||
+        { echo "$wm did not start (no _NET_SUPPORTING_WM_CHECK within 30 s)" >&2; cat "$DESK_DIR/wm.log" >&2 2>/dev/null; return 1; }
     # mutter puts the pointer at nine tenths of the screen, in the strip, before it names itself
     # ready; every desk starts with it in the middle, where Xvfb puts it.
     xdotool mousemove 640 400
@@ -118,9 +120,8 @@ desk_start() {
     trayer --edge bottom --align right "${width[@]}" --height 24 \
         --SetDockType true --SetPartialStrut true >/dev/null 2>&1 &
     DESK_PIDS+=($!)
-    for i in $(seq 200); do xwininfo -name panel 2>/dev/null | grep -q 'IsViewable' && break; sleep 0.05; done
-    for i in $(seq 200); do desk_strut_counted && break; sleep 0.05; done
-    desk_strut_counted || { echo "$wm did not count the tray's strut" >&2; return 1; }
+    poll_for 30 desk_panel_shown || { echo "trayer's panel did not show within 30 s" >&2; return 1; }
+    poll_for 30 desk_strut_counted || { echo "$wm did not count the tray's strut within 30 s" >&2; return 1; }
 }
 
 desk_stop() {

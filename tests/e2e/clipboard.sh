@@ -14,7 +14,7 @@ dictionary "$prog" b.dic "$big"
 mv "$prog/顔文字辞書/b.dic" "$prog/big.dic"
 start_field target
 start_program "$prog"
-wait_ms 5000 icons_docked 24
+wait_for "the program's icon in the tray" 30 icons_docked 24
 sleep 0.3
 
 ask() { "$ASK" "$@"; }
@@ -45,7 +45,7 @@ sleep 0.5
 # next click.
 printf 'theirs' | xclip -selection clipboard -quiet >/dev/null 2>&1 &
 E2E_PIDS+=($!)
-check "another program's copy takes the clipboard" wait_ms 2000 bash -c '[ "$("$0" CLIPBOARD UTF8_STRING 0)" = theirs ]' "$ASK"
+check "another program's copy takes the clipboard" poll_for 20 bash -c '[ "$("$0" CLIPBOARD UTF8_STRING 0)" = theirs ]' "$ASK"
 start_field again
 paste_once
 check "the next click takes it back" test "$(ask CLIPBOARD UTF8_STRING 1)" = "$entry"
@@ -54,17 +54,18 @@ field_text >/dev/null
 # A large entry goes out in INCR pieces, whole, to our requestor and to xclip's.
 kill "$MOKORIE_PID"; wait "$MOKORIE_PID" 2>/dev/null
 rm "$prog/顔文字辞書/a.dic"; mv "$prog/big.dic" "$prog/顔文字辞書/b.dic"
-wait_ms 5000 icons_docked 2
+wait_for "the tray without the program's icon" 30 icons_docked 2
 start_program "$prog"
-wait_ms 5000 icons_docked 24
+wait_for "the program's icon in the tray" 30 icons_docked 24
+find_palette
 sleep 0.3
 start_field large
 xdotool mousemove 1200 100
-wait_ms 2000 palette_visible
+poll_for 20 palette_visible
 # The list's first row, under the chooser.
-read -r x y w h <<<"$(geometry_of "$(palette_id)")"
+read -r x y w h <<<"$(geometry_of "$PALETTE_ID")"
 xdotool mousemove $((x + w / 2)) $((y + 26)) click 1
-wait_ms 2000 palette_hidden
+poll_for 20 palette_hidden
 xdotool mousemove 600 300
 got=$(ask CLIPBOARD UTF8_STRING 1)
 check "a 600 KB entry arrives whole by INCR (${#got} characters)" test "$got" = "$big"

@@ -9,9 +9,9 @@ file="$prog/顔文字辞書/a.dic"
 before=$(od -An -tx1 -v "$file" | tr -d ' \n')
 start_field source
 start_program "$prog"
-wait_ms 5000 icons_docked 24
+wait_for "the program's icon in the tray" 30 icons_docked 24
 sleep 0.3
-palette_id >/dev/null # found in this shell, before any box
+find_palette # found in this shell, before any box
 pal=$PALETTE_ID
 
 read -r fx fy _ _ <<<"$(geometry_of "$FIELD_ID")"
@@ -19,7 +19,7 @@ read -r fx fy _ _ <<<"$(geometry_of "$FIELD_ID")"
 text='(ﾉ≧∀≦)ﾉ～'
 field_set "$text"
 drag $((fx + 25)) $((fy + 54)) 1200 400
-check "the drop asks first" wait_ms 5000 has_box
+check "the drop asks first" wait_for "the program's box" 30 has_box
 read -r bx _ bw _ <<<"$(geometry_of "$(box_id)")"
 read -r px _ _ _ <<<"$(geometry_of "$pal")"
 # No window manager stacks the box above the unmanaged palette: it must stand beside it.
@@ -31,10 +31,10 @@ added=$(printf '%s\r\n' "$(printf '%s' "$text" | iconv -f UTF-8 -t CP932)" | od 
 check "the file gained exactly the dropped text and CR LF" test "$after" = "$before$added"
 
 # An entry dragged out of the list into the emptied field.
-xdotool windowactivate --sync "$FIELD_ID"
+focus_to "$FIELD_ID"
 xdotool key ctrl+a BackSpace
 xdotool mousemove 1200 300
-wait_ms 2000 palette_visible
+poll_for 20 palette_visible
 read -r px py _ _ <<<"$(geometry_of "$pal")"
 drag 1180 $((py + 40)) $((fx + 60)) $((fy + 54))
 sleep 0.5

@@ -7,27 +7,11 @@ prog=$(program_folder)
 dictionary "$prog" a.dic "(・ω・)"
 file="$prog/顔文字辞書/a.dic"
 start_program "$prog"
-wait_ms 5000 icons_docked 24
+wait_for "the program's icon in the tray" 30 icons_docked 24
 sleep 0.3
 # Found here, before any box: a search once a box is up may find the box first.
-PALETTE_ID=$(palette_id)
+find_palette
 
-SOURCE_OUT="$E2E_TMP/source.out"
-start_source() { # text
-    /usr/bin/python3 "$E2E_ROOT/tests/e2e/drag_source.py" given "$1" >"$SOURCE_OUT" 2>/dev/null &
-    SOURCE_PID=$!
-    E2E_PIDS+=("$SOURCE_PID")
-    SOURCE_ID=""
-    local i
-    for i in $(seq 100); do
-        SOURCE_ID=$(xdotool search --all --pid "$SOURCE_PID" --onlyvisible --name drag-source 2>/dev/null | head -1)
-        [ -n "$SOURCE_ID" ] && break
-        sleep 0.05
-    done
-    [ -n "$SOURCE_ID" ] || { fail "the drag source has no window"; finish; }
-    xdotool windowmove --sync "$SOURCE_ID" 300 300
-}
-stop_source() { kill "$SOURCE_PID" 2>/dev/null; wait "$SOURCE_PID" 2>/dev/null; }
 drag_in() { read -r sx sy sw sh <<<"$(geometry_of "$SOURCE_ID")"; drag $((sx + sw / 2)) $((sy + sh / 2)) 1200 400; }
 file_hex() { od -An -tx1 -v "$file" | tr -d ' \n'; }
 hex_of() { printf '%s' "$1" | iconv -f UTF-8 -t CP932 | od -An -tx1 -v | tr -d ' \n'; }
@@ -47,18 +31,18 @@ print(top + ink[0], top + ink[-1]) if ink else print("none")' "$pw" "$LIST_TOP"
 }
 
 xdotool mousemove 1200 400
-check "the palette shows" wait_ms 3000 palette_visible
+check "the palette shows" poll_for 20 palette_visible
 sleep 0.3
 read -r one_top one_bottom <<<"$(ink_extent)"
 xdotool mousemove 300 200
-wait_ms 3000 palette_hidden
+poll_for 20 palette_hidden
 before=$(file_hex)
-start_source $'(^_^)v\r\n\r\n(＾ω＾)\n'
+start_source given $'(^_^)v\r\n\r\n(＾ω＾)\n'
 drag_in
-check "two lines: one question" wait_ms 10000 has_box
+check "two lines: one question" wait_for "the program's box" 30 has_box
 answer_box
 expected="$before$(hex_of '(^_^)v')0d0a$(hex_of '(＾ω＾)')0d0a"
-check "two lines: the file gains two entries" wait_ms 5000 bash -c '[ "$(od -An -tx1 -v "$1" | tr -d " \n")" = "$2" ]' _ "$file" "$expected"
+check "two lines: the file gains two entries" poll_for 20 bash -c '[ "$(od -An -tx1 -v "$1" | tr -d " \n")" = "$2" ]' _ "$file" "$expected"
 stop_source
 check "two lines: the palette is still shown" palette_visible
 sleep 0.5
@@ -70,13 +54,13 @@ check "two lines: the list grows by two rows" test "$three_top" = "$one_top" -a 
 # Declined: Escape, then the window manager's close.
 for how in Escape alt+F4; do
     before=$(file_hex)
-    start_source "(-_-)zzz"
+    start_source given "(-_-)zzz"
     drag_in
-    check "$how: the question comes" wait_ms 10000 has_box
+    check "$how: the question comes" wait_for "the program's box" 30 has_box
     b=$(box_id)
     focus_to "$b"
     xdotool key "$how"
-    check "$how: the box goes" wait_ms 5000 bash -c "! xwininfo -id $b 2>/dev/null | grep -q IsViewable"
+    check "$how: the box goes" poll_for 20 bash -c "! xwininfo -id $b 2>/dev/null | grep -q IsViewable"
     sleep 0.5
     check "$how: the file is as it was" test "$(file_hex)" = "$before"
     check "$how: the list is as it was" test "$(ink_extent)" = "$three_top $three_bottom"
@@ -89,8 +73,8 @@ pitch=$(( (three_bottom - three_top + 1) / 3 ))
 xdotool mousemove $((px + pw - 1)) $((py + three_top + pitch * 5 / 2))
 sleep 0.3
 xdotool click 1
-check "the last column: the palette goes" wait_ms 3000 palette_hidden
-check "the last column: the third row is pasted" wait_ms 3000 bash -c '[ "$(xclip -selection clipboard -o 2>/dev/null)" = "(＾ω＾)" ]'
+check "the last column: the palette goes" poll_for 20 palette_hidden
+check "the last column: the third row is pasted" poll_for 20 bash -c '[ "$(xclip -selection clipboard -o 2>/dev/null)" = "(＾ω＾)" ]'
 check "no second box" bash -c '! xdotool search --all --pid '"$MOKORIE_PID"' --onlyvisible --name "^顔文字もこりえ$" 2>/dev/null | grep -vx '"$PALETTE_ID"' | grep -q .'
 check "the program runs on" alive "$MOKORIE_PID"
 finish

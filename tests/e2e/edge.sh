@@ -8,10 +8,11 @@ desk_start "$dpi" || exit 1
 prog=$(program_folder)
 dictionary "$prog" a.dic "(・ω・)" "(^_^)"
 start_field below
-xdotool windowmove --sync "$FIELD_ID" 1000 200
+timeout 20 xdotool windowmove --sync "$FIELD_ID" 1000 200
 caption=$(xprop -id "$FIELD_ID" _NET_FRAME_EXTENTS | awk -F'[=,]' '{print $4+0}')
 start_program "$prog"
-wait_ms 5000 icons_docked 24
+wait_for "the program's icon in the tray" 30 icons_docked 24
+find_palette
 sleep 0.3
 
 if [ "$dpi" = 144 ]; then width=200; else width=133; fi
@@ -27,7 +28,7 @@ shown_after=$(( $(now_ms) - t0 ))
 echo "shown after ${shown_after} ms"
 check "the strip's left column shows the palette within a tick and a margin" test "$shown_after" -le 1000
 
-id=$(palette_id)
+id=$PALETTE_ID
 read -r x y w h <<<"$(geometry_of "$id")"
 echo "palette at $x,$y ${w}x$h; caption $caption"
 check "flush with the right edge" test $((x + w)) -eq 1280

@@ -10,10 +10,11 @@ prog=$(program_folder)
 dictionary "$prog" a.dic "(・ω・)" "(^_^)"
 start_field typing
 start_program "$prog"
-wait_ms 5000 icons_in_tray 1 || fail "the tray icon docks"
+wait_for "the program's icon in the tray" 30 icons_in_tray 1
 focus_to "$FIELD_ID"
+find_palette
 # Its showings are counted from its own map events, which no flick waits for.
-stdbuf -oL xev -id "$(palette_id)" -event structure >"$E2E_TMP/palette.events" 2>/dev/null &
+stdbuf -oL xev -id "$PALETTE_ID" -event structure >"$E2E_TMP/palette.events" 2>/dev/null &
 E2E_PIDS+=($!)
 strip=1147 # 133 px at 96 dpi
 
@@ -36,11 +37,11 @@ for round in $(seq "$rounds"); do
         ;;
     esac
     # A bound that only a palette left on the screen exceeds, even on a slow machine.
-    if ! wait_ms 3000 palette_hidden; then
+    if ! poll_for 20 palette_hidden; then
         left_on_screen=$((left_on_screen + 1))
         fail "round $round: the palette stayed after the pointer left (kind $kind, y $y, out at $out)"
         xdotool mousemove 600 400
-        wait_ms 3000 palette_hidden
+        poll_for 20 palette_hidden
     fi
 done
 shown=$(grep -c '^MapNotify' "$E2E_TMP/palette.events")
@@ -48,10 +49,10 @@ check "the rounds showed the palette ($shown times), so the leaves had something
 check "the palette went every time the pointer left ($left_on_screen stayed)" test "$left_on_screen" -eq 0
 # The strip still works after all that, and the keyboard is still the field's.
 xdotool mousemove 1200 300
-check "the palette still shows in the strip" wait_ms 3000 palette_visible
+check "the palette still shows in the strip" poll_for 20 palette_visible
 xdotool mousemove 600 300
-check "and goes when the pointer leaves" wait_ms 3000 palette_hidden
-check "the field has the keyboard" wait_ms 3000 focus_within "$FIELD_ID"
+check "and goes when the pointer leaves" poll_for 20 palette_hidden
+check "the field has the keyboard" poll_for 20 focus_within "$FIELD_ID"
 check "the program still runs" alive "$MOKORIE_PID"
 noise=$(log_noise)
 check "the program printed nothing but Qt's runtime-dir note" test -z "$noise"

@@ -76,6 +76,9 @@ fcitx5_answers() {
 # The addon's own answer, past the route's checks of its own.
 addon_status() { # text-as-python-expression
     /usr/bin/python3 -c 'import sys
+import gi
+gi.require_version("GLib", "2.0")
+gi.require_version("Gio", "2.0")
 from gi.repository import Gio, GLib
 bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
 r = bus.call_sync("org.fcitx.Fcitx5", "/org/mokorie/Commit", "org.mokorie.Commit1", "Commit",
@@ -95,7 +98,7 @@ start_bus() {
     dbus-daemon --config-file="$E2E_TMP/bus/bus.conf" --nofork 2>>"$E2E_TMP/bus.log" &
     BUS_PID=$!
     E2E_PIDS+=("$BUS_PID")
-    wait_ms 5000 bus_answers
+    poll_for 20 bus_answers
 }
 stop_bus() { kill "$BUS_PID"; wait "$BUS_PID" 2>/dev/null; }
 start_bus || { echo "FAIL: no session bus"; exit 1; }
@@ -109,7 +112,7 @@ start_fcitx5() { # addon-dirs data-dirs log
         XDG_DATA_DIRS="$2" fcitx5 -D --disable=mozc --verbose key_trace=5 >"$3" 2>&1 &
     FCITX_PID=$!
     E2E_PIDS+=("$FCITX_PID")
-    wait_ms 10000 fcitx5_answers
+    poll_for 20 fcitx5_answers
 }
 stop_fcitx5() { kill "$FCITX_PID"; wait "$FCITX_PID" 2>/dev/null; }
 keys_seen() { grep -c 'KeyEvent handling time' "$FCITX_LOG"; }
@@ -129,11 +132,11 @@ prog=$(program_folder)
 lines=(); for i in $(seq 30); do lines+=("$entry"); done # any row of the list is this entry
 dictionary "$prog" a.dic "${lines[@]}"
 start_program "$prog"
-check "the program docks its icon" wait_ms 20000 icons_docked 24
+check "the program docks its icon" wait_for "the program's icon in the tray" 30 icons_docked 24
 sleep 0.3
 
 start_field addon
-check "the field's input context has fcitx5's focus" wait_ms 5000 field_ic_focused
+check "the field's input context has fcitx5's focus" poll_for 20 field_ic_focused
 check "the input method is off" test "$(fcitx5-remote)" = 1
 keys=$(keys_seen)
 pastes 20 "addon, off"
@@ -147,7 +150,7 @@ check "a call fcitx5 does not answer in time is uncertain" test "$("$IME_COMMIT"
 kill -CONT "$FCITX_PID"
 check_text "the field holds exactly the entries, and the late commit after them" \
     "$(field_text)" "$(repeat "$entry" 40)late"
-check "with the field gone, the route answers nofield" wait_ms 2000 \
+check "with the field gone, the route answers nofield" poll_for 20 \
     bash -c '[ "$("$1" fcitx5 x)" = nofield ]' _ "$IME_COMMIT"
 
 # fcitx5 without the addon: the clipboard and Ctrl+V.
@@ -159,7 +162,7 @@ check "fcitx5 starts without the addon" \
     start_fcitx5 "$SYSTEM_ADDONS" /usr/share "$E2E_TMP/fcitx5-plain.log"
 check "without the addon, the route is unavailable" test "$("$IME_COMMIT" fcitx5 x)" = unavailable
 start_field plain
-check "the field's input context has fcitx5's focus" wait_ms 5000 field_ic_focused
+check "the field's input context has fcitx5's focus" poll_for 20 field_ic_focused
 keys=$(keys_seen)
 pastes 20 "no addon"
 check "Ctrl+V reached fcitx5 for each paste" test "$(keys_seen)" -ge $((keys + 2 * 20))
@@ -172,14 +175,14 @@ start_bus || { echo "FAIL: the session bus did not start again"; exit 1; }
 check "fcitx5 starts again with the addon" \
     start_fcitx5 "$ADDON_LIBS:$SYSTEM_ADDONS" "$ADDON_DATA:/usr/share" "$E2E_TMP/fcitx5-again.log"
 start_field again
-check "the field's input context has fcitx5's focus" wait_ms 5000 field_ic_focused
+check "the field's input context has fcitx5's focus" poll_for 20 field_ic_focused
 keys=$(keys_seen)
 pastes 5 "bus again"
 check "after the bus came back, no key reached fcitx5 for the pastes" test "$(keys_seen)" -eq "$keys"
 check_text "after the bus came back, the field holds exactly the entries" "$(field_text)" "$(repeat "$entry" 5)"
 stop_fcitx5
 kill "$MOKORIE_PID"; wait "$MOKORIE_PID" 2>/dev/null
-check "root's program has gone from the tray" wait_ms 5000 icons_docked 2
+check "root's program has gone from the tray" wait_for "the tray without the program's icon" 30 icons_docked 2
 # Nothing held back, no sanitizer's report.
 check "root's program printed nothing" test -z "$(log_noise)"
 log_noise
@@ -211,9 +214,10 @@ TEST_USER="mokorie-e2e-fx-$$"
 useradd -m -s /bin/sh "$TEST_USER" || { TEST_USER=""; echo "FAIL: useradd"; exit 1; }
 UHOME=$(getent passwd "$TEST_USER" | cut -d: -f6)
 USER_BUS=""
+user_pid_in() { USER_PID=$(head -n 1 "$1" 2>/dev/null); [ -n "$USER_PID" ]; }
 # A command as the user, in the environment of a login on this desk; sets USER_PID.
 start_as() { # log command...
-    local log="$1" i
+    local log="$1"
     shift
     runuser -u "$TEST_USER" -- env -i HOME="$UHOME" USER="$TEST_USER" LOGNAME="$TEST_USER" SHELL=/bin/sh \
         PATH=/usr/local/bin:/usr/bin:/bin DISPLAY="$DISPLAY" LANG=C.UTF-8 ASAN_OPTIONS="$ASAN_OPTIONS" \
@@ -221,12 +225,7 @@ start_as() { # log command...
         ${USER_BUS:+DBUS_SESSION_BUS_ADDRESS="$USER_BUS"} \
         sh -c 'echo $$; exec "$@"' sh "$@" >"$log" 2>&1 &
     local runner=$!
-    USER_PID=""
-    for i in $(seq 500); do
-        USER_PID=$(head -n 1 "$log" 2>/dev/null)
-        [ -n "$USER_PID" ] && break
-        sleep 0.01
-    done
+    wait_for "the pid of $* (as $TEST_USER)" 20 user_pid_in "$log"
     USER_PAIRS+=("$runner $USER_PID")
 }
 as_user() { # command... (in the foreground, with the user's bus)
@@ -250,38 +249,35 @@ dictionary "$uprog" a.dic "${lines[@]}"
 chown -R "$TEST_USER:" "$UHOME"
 
 start_as "$ulog/bus.log" dbus-daemon --config-file="$UHOME/bus/bus.conf" --nofork --print-address=1
-wait_ms 5000 bash -c '[ -n "$(sed -n 2p "$1")" ]' _ "$ulog/bus.log" || { echo "FAIL: no session bus for the user"; exit 1; }
+poll_for 20 bash -c '[ -n "$(sed -n 2p "$1")" ]' _ "$ulog/bus.log" || { echo "FAIL: no session bus for the user"; exit 1; }
 USER_BUS=$(sed -n 2p "$ulog/bus.log")
 start_as "$ulog/fcitx5.log" env FCITX_ADDON_DIRS="$UADDON_LIBS:$SYSTEM_ADDONS" \
     XDG_DATA_DIRS="$UADDON_DATA:/usr/share" fcitx5 -D --verbose key_trace=5
-check "the user's fcitx5 starts with the addon" wait_ms 10000 bash -c \
+check "the user's fcitx5 starts with the addon" poll_for 20 bash -c \
     '[ "$(runuser -u "$1" -- env DBUS_SESSION_BUS_ADDRESS="$2" "$3" fcitx5 x)" = nofield ]' \
     _ "$TEST_USER" "$USER_BUS" "$UIME_COMMIT"
 
 start_as "$ulog/mokorie.log" "$uprog/mokorie"
 MOKORIE_PID=$USER_PID PALETTE_ID=""
-check "the user's program docks its icon" wait_ms 20000 icons_docked 24
+check "the user's program docks its icon" wait_for "the program's icon in the tray" 30 icons_docked 24
 sleep 0.3
 FIELD_OUT="$ulog/field.out"
 start_as "$FIELD_OUT.log" sh -c "exec zenity --entry --title mozc --text 'type here' >'$FIELD_OUT' 2>/dev/null"
-FIELD_PID=$USER_PID FIELD_ID=""
-for i in $(seq 100); do
-    FIELD_ID=$(xdotool search --all --pid "$FIELD_PID" --onlyvisible --name mozc 2>/dev/null | head -1)
-    [ -n "$FIELD_ID" ] && break
-    sleep 0.05
-done
+FIELD_PID=$USER_PID
+window_of "the user's text field mozc (zenity)" "$FIELD_PID" "$FIELD_OUT.log" --pid "$FIELD_PID" --name mozc
+FIELD_ID=$E2E_FOUND
 check "the user's field has the focus" focus_to "$FIELD_ID"
-check "the field's input context has fcitx5's focus" wait_ms 5000 bash -c \
+check "the field's input context has fcitx5's focus" poll_for 20 bash -c \
     "runuser -u '$TEST_USER' -- env DBUS_SESSION_BUS_ADDRESS='$USER_BUS' gdbus call --session \
      --dest org.fcitx.Fcitx5 --object-path /controller --method org.fcitx.Fcitx.Controller1.DebugInfo |
      grep -q 'program:zenity .*focus:1'"
 as_user fcitx5-remote -o
-check "mozc is on" wait_ms 5000 bash -c '[ "$(runuser -u "$1" -- env DBUS_SESSION_BUS_ADDRESS="$2" fcitx5-remote)" = 2 ]' \
+check "mozc is on" poll_for 20 bash -c '[ "$(runuser -u "$1" -- env DBUS_SESSION_BUS_ADDRESS="$2" fcitx5-remote)" = 2 ]' \
     _ "$TEST_USER" "$USER_BUS"
 # fcitx5 logs each key event once its engine has handled it; a key is a press and a release.
 keys_handled() { grep -c 'KeyEvent handling time' "$ulog/fcitx5.log"; }
 keys_done() { # count-before what keys
-    check "fcitx5 has handled $2" wait_ms 20000 bash -c \
+    check "fcitx5 has handled $2" poll_for 40 bash -c \
         '[ "$(grep -c "KeyEvent handling time" "$1")" -ge "$2" ]' _ "$ulog/fcitx5.log" "$(($1 + 2 * $3))"
 }
 # かお, composed and left unconverted; mozc's server starts at the first key.

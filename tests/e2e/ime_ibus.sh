@@ -55,12 +55,12 @@ ibus_start() {
     local home; home=$(as_ime sh -c 'echo "$HOME"')
     setsid "${RUN[@]}" dbus-run-session -- ibus-daemon --replace --xim "$@" >>"$E2E_TMP/ibus.log" 2>&1 &
     IBUS_GROUP=$!
-    wait_ms 15000 ibus_ready || { echo "ibus-daemon did not start"; cat "$E2E_TMP/ibus.log"; return 1; }
+    poll_for 20 ibus_ready || { echo "ibus-daemon did not start"; cat "$E2E_TMP/ibus.log"; return 1; }
     IBUS_PID=$(sed -n 's/^IBUS_DAEMON_PID=//p' "$home/.config/ibus/bus/"*"-unix-${DISPLAY#:}")
     MONITOR_LOG="$E2E_TMP/monitor-$IBUS_GROUP.log"
     "${RUN[@]}" dbus-monitor --address "$(ibus_address)" >"$MONITOR_LOG" 2>&1 &
     MONITOR_PID=$!
-    wait_ms 3000 monitor_sees || { echo "the bus monitor did not start"; return 1; }
+    poll_for 20 monitor_sees || { echo "the bus monitor did not start"; return 1; }
 }
 # ibus-daemon leads a process group of its own (its panel, engines, XIM server); the session bus
 # and what it activated are in the one started here. The monitor ends with the bus it watches.
@@ -74,7 +74,7 @@ ibus_stop() {
         for i in $(seq 100); do desk_group_alive "$g" || break; sleep 0.05; done
         desk_group_alive "$g" && kill -KILL -- "-$g" 2>/dev/null
     done
-    wait_ms 3000 bash -c "! kill -0 $MONITOR_PID 2>/dev/null" || kill "$MONITOR_PID" 2>/dev/null
+    poll_for 20 bash -c "! kill -0 $MONITOR_PID 2>/dev/null" || kill "$MONITOR_PID" 2>/dev/null
     wait "$MONITOR_PID" 2>/dev/null
     IBUS_GROUP="" IBUS_PID="" MONITOR_PID=""
 }
@@ -83,21 +83,17 @@ trap 'ibus_stop; e2e_cleanup; [ -n "$USER_DIR" ] && rm -rf "$USER_DIR"' EXIT
 # open_field zenity|qt TITLE [VAR=value...]: a text field of another program, active, as lib.sh's
 # start_field leaves it (FIELD_PID, FIELD_ID, FIELD_OUT), so that field_text reads it.
 open_field() {
-    local kind="$1" title="$2" i; shift 2
+    local kind="$1" title="$2"; shift 2
     FIELD_OUT="$E2E_TMP/field-$title.out"
     if [ "$kind" = zenity ]; then
-        "${RUN[@]}" env "$@" zenity --entry --title "$title" --text "type here" >"$FIELD_OUT" 2>/dev/null &
+        "${RUN[@]}" env "$@" zenity --entry --title "$title" --text "type here" >"$FIELD_OUT" 2>"$FIELD_OUT.log" &
     else
-        "${RUN[@]}" env "$@" "$QT_FIELD" "$title" >"$FIELD_OUT" 2>/dev/null &
+        "${RUN[@]}" env "$@" "$QT_FIELD" "$title" >"$FIELD_OUT" 2>"$FIELD_OUT.log" &
     fi
     FIELD_PID=$!
     E2E_PIDS+=("$FIELD_PID")
-    FIELD_ID=""
-    for i in $(seq 200); do
-        FIELD_ID=$(xdotool search --all --pid "$FIELD_PID" --onlyvisible --name "^$title\$" 2>/dev/null | head -1)
-        [ -n "$FIELD_ID" ] && break
-        sleep 0.05
-    done
+    window_of "the text field $title ($kind)" "$FIELD_PID" "$FIELD_OUT.log" --pid "$FIELD_PID" --name "^$title\$"
+    FIELD_ID=$E2E_FOUND
     focus_to "$FIELD_ID"
 }
 
@@ -124,34 +120,34 @@ run_program() {
     "${RUN[@]}" "$1/mokorie" >"$MOKORIE_LOG" 2>&1 &
     MOKORIE_PID=$!
     E2E_PIDS+=("$MOKORIE_PID")
-    wait_ms 5000 icons_docked 24
+    wait_for "the program's icon in the tray" 30 icons_docked 24
     sleep 0.3
 }
 
 # --- The emoji extension not running: the daemon commits the entry. ---
 ibus_start --emoji-extension=disable || exit 1
-wait_ms 5000 xim_ready
+wait_for "ibus's XIM server" 20 xim_ready
 panel_owner=$(owner_of "$PANEL")
 prog="$E2E_TMP/prog"
 program_in "$prog"
 MOKORIE_LOG="$E2E_TMP/mokorie.log"
 
 open_field zenity gtk-field
-check "a GTK 3 field has an input context of the daemon's" wait_ms 5000 field_context
+check "a GTK 3 field has an input context of the daemon's" poll_for 20 field_context
 run_program "$prog"
 pastes "$ROUNDS" "GTK 3"
 check_text "the GTK 3 field holds each entry once" "$(repeat "$ROUNDS" "$entry")" "$(field_text)"
 check "each paste into GTK 3 was committed by the daemon" test "$(commits_seen)" -eq "$ROUNDS"
 
 open_field qt qt-field
-check "a Qt 6 field has an input context of the daemon's" wait_ms 5000 field_context
+check "a Qt 6 field has an input context of the daemon's" poll_for 20 field_context
 pastes "$ROUNDS" "Qt 6"
 check_text "the Qt 6 field holds each entry once" "$(repeat "$ROUNDS" "$entry")" "$(field_text)"
 check "each paste into Qt 6 was committed by the daemon" test "$(commits_seen)" -eq $((2 * ROUNDS))
 
 # A program without an input method: the daemon's own context has the focus, keys paste.
 open_field qt plain-field QT_IM_MODULE=
-check "a Qt field without an input method leaves the daemon without a field" wait_ms 5000 no_field_context
+check "a Qt field without an input method leaves the daemon without a field" poll_for 20 no_field_context
 check "the route reports no field there" test "$("$IME_COMMIT" ibus x)" = nofield
 # How the route finds the daemon: IBUS_ADDRESS before the address file, and a daemon that does
 # not answer costs a bounded wait.
@@ -171,20 +167,17 @@ check "nothing was committed through the daemon there" test "$(commits_seen)" -e
 # raw: a commit reaches xterm through ibus-x11, keys do not, so a Return could overtake the last
 # entry; raw, every byte reaches cat as it comes, and no line end is needed.
 term_file="$E2E_TMP/xterm.out"
-xterm -title ime-xterm -e sh -c "stty raw -echo; cat > '$term_file'" 2>/dev/null &
+xterm -title ime-xterm -e sh -c "stty raw -echo; cat > '$term_file'" 2>"$E2E_TMP/xterm.log" &
 term_pid=$!
 E2E_PIDS+=("$term_pid")
-for i in $(seq 200); do
-    term_id=$(xdotool search --all --pid "$term_pid" --onlyvisible --name '^ime-xterm$' 2>/dev/null | head -1)
-    [ -n "$term_id" ] && break
-    sleep 0.05
-done
+window_of "xterm" "$term_pid" "$E2E_TMP/xterm.log" --pid "$term_pid" --name '^ime-xterm$'
+term_id=$E2E_FOUND
 focus_to "$term_id"
-check "xterm has an input context of the daemon's" wait_ms 5000 field_context
-check "cat runs in xterm" wait_ms 5000 test -e "$term_file"
+check "xterm has an input context of the daemon's" poll_for 20 field_context
+check "cat runs in xterm" poll_for 20 test -e "$term_file"
 pastes "$ROUNDS" "xterm"
 expected=$(repeat "$ROUNDS" "$entry")
-wait_ms 5000 bash -c '[ "$(wc -c <"$1")" -ge "$2" ]' _ "$term_file" "$(printf '%s' "$expected" | wc -c)"
+poll_for 20 bash -c '[ "$(wc -c <"$1")" -ge "$2" ]' _ "$term_file" "$(printf '%s' "$expected" | wc -c)"
 check_text "the terminal received each entry once" "$expected" "$(cat "$term_file")"
 check "the terminal received no control byte" bash -c "! LC_ALL=C grep -q '[[:cntrl:]]' '$term_file'"
 check "each paste into xterm was committed by the daemon" test "$(commits_seen)" -eq $((3 * ROUNDS))
@@ -198,10 +191,10 @@ ibus_stop
 check "with the daemon gone (its address file left), the route is unavailable" \
     test "$("$IME_COMMIT" ibus x)" = unavailable
 ibus_start || exit 1
-check "the emoji extension holds its name" wait_ms 10000 has_owner "$EXTENSION"
+check "the emoji extension holds its name" poll_for 20 has_owner "$EXTENSION"
 extension_owner=$(owner_of "$EXTENSION")
 open_field zenity gtk-extension
-check "the GTK field has an input context of the new daemon's" wait_ms 5000 field_context
+check "the GTK field has an input context of the new daemon's" poll_for 20 field_context
 check "the route is unavailable while the extension holds the name" \
     test "$("$IME_COMMIT" ibus x)" = unavailable
 pastes 5 "extension running"
@@ -213,7 +206,7 @@ check "the extension kept its name" test "$(owner_of "$EXTENSION")" = "$extensio
 ibus_stop
 ibus_start --emoji-extension=disable || exit 1
 open_field zenity gtk-restart
-check "the GTK field has an input context of the restarted daemon's" wait_ms 5000 field_context
+check "the GTK field has an input context of the restarted daemon's" poll_for 20 field_context
 pastes 5 "restarted daemon"
 check_text "the GTK field holds each entry once after the restart" "$(repeat 5 "$entry")" "$(field_text)"
 check "the restarted daemon committed each paste" test "$(commits_seen)" -eq 5
@@ -241,7 +234,7 @@ ibus_start --emoji-extension=disable || exit 1
 as_ime ibus engine mozc-jp
 check "mozc is the engine" test "$(as_ime ibus engine)" = mozc-jp
 open_field zenity mozc-field
-check "the field has an input context of the user's daemon" wait_ms 5000 field_context
+check "the field has an input context of the user's daemon" poll_for 20 field_context
 run_program "$USER_DIR/prog"
 focus_to "$FIELD_ID"
 xdotool type --delay 50 kao

@@ -22,18 +22,18 @@ lines=(); for i in $(seq 30); do lines+=("$entry"); done # any row holds the ent
 dictionary "$prog" a.dic "${lines[@]}"
 start_field target
 start_program "$prog"
-wait_ms 5000 icons_in_tray 1 || fail "the tray icon docks"
+wait_for "the program's icon in the tray" 30 icons_in_tray 1
 focus_to "$FIELD_ID"
 
 pastes=5
 paste_once() {
     xdotool mousemove 1200 300
-    wait_ms 3000 palette_visible || { fail "paste $i: the palette shows"; return 1; }
+    poll_for 20 palette_visible || { fail "paste $i: the palette shows"; return 1; }
     xdotool click 1
-    wait_ms 3000 palette_hidden || fail "paste $i: the click dismisses the palette"
+    poll_for 20 palette_hidden || fail "paste $i: the click dismisses the palette"
     xdotool mousemove 600 300
-    wait_ms 3000 palette_hidden
-    wait_ms 3000 focus_within "$FIELD_ID" || fail "paste $i: the field has the keyboard again"
+    poll_for 20 palette_hidden
+    poll_for 20 focus_within "$FIELD_ID" || fail "paste $i: the field has the keyboard again"
 }
 if [ "$when" = running ]; then
     # One paste under the map the program started with, so that it has used that one.

@@ -53,6 +53,10 @@ alive() { kill -0 "$1" 2>/dev/null; }
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
+# Waits for other programs (a window, a box, a file, a process, the clipboard's owner) go through
+# wait_for WHAT SECONDS COMMAND... (scripts/lib/wait.sh): past its bound one line names what never
+# came and the case stops, so that no id that was never found is handed on to xdotool or xprop.
+
 # wait_ms LIMIT command...: polls every 10 ms until the command succeeds or the limit passes.
 wait_ms() {
     local end=$(( $(now_ms) + $1 )); shift
@@ -71,6 +75,9 @@ icons_in_tray() { [ "$(tray_icons)" = "$1" ]; }
 # The palette's window: of the program's windows with its title (a question box has it too),
 # the one no window manager handles. Found once where it is called in the test's own shell.
 PALETTE_ID=""
+palette_found() { palette_id >/dev/null; [ -n "$PALETTE_ID" ]; }
+# Sets PALETTE_ID in the case's own shell, or stops the case.
+find_palette() { wait_for "the palette's window (process $MOKORIE_PID)" 30 palette_found; }
 palette_id() {
     local id
     if [ -z "$PALETTE_ID" ]; then
@@ -89,18 +96,23 @@ geometry_of() { # id -> "x y w h"
 # A message box of the program: a shown window with its title that is not the palette.
 box_id() { xdotool search --all --pid "$MOKORIE_PID" --onlyvisible --name "^${1:-顔文字もこりえ}\$" 2>/dev/null | grep -v "^$(palette_id)\$" | head -1; }
 has_box() { [ -n "$(box_id "$@")" ]; }
-# Return on the box once its focus has arrived, as a user who sees it does.
-answer_box() {
-    local b; b=$(box_id "$@")
-    [ -n "$b" ] && focus_to "$b" || return 1
+E2E_BOX=""
+box_found() { E2E_BOX=$(box_id "$@"); [ -n "$E2E_BOX" ]; }
+unviewable() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+# Return on the box once its focus has arrived, as a user who sees it does; true once it has gone.
+answer_box() { # [title]
+    wait_for "a box of the program's${1:+ titled $1}" 30 box_found "$@"
+    local b=$E2E_BOX
+    focus_to "$b"
     xdotool key Return
-    wait_ms 5000 bash -c "! xwininfo -id $b 2>/dev/null | grep -q IsViewable"
+    poll_for 20 unviewable "$b"
 }
+clipboard_is() { [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ]; }
 # Puts text into the field through the clipboard, and selects it.
 field_set() {
     printf '%s' "$1" | xclip -selection clipboard -quiet >/dev/null 2>&1 &
     E2E_PIDS+=($!)
-    wait_ms 2000 bash -c '[ "$(xclip -selection clipboard -o 2>/dev/null)" = "$1" ]' _ "$1"
+    wait_for "the clipboard with the field's text (xclip its owner)" 20 clipboard_is "$1"
     focus_to "$FIELD_ID"
     xdotool key ctrl+a ctrl+v ctrl+a
     sleep 0.2
@@ -117,10 +129,12 @@ focus_within() {
     return 1
 }
 # Activates a window and waits until the server has the keyboard focus there: keys sent before
-# would go where the focus was. (xdotool's own --sync waits without a bound.)
+# would go where the focus was, so the case stops when it never comes. (xdotool's own --sync
+# waits without a bound.)
 focus_to() {
-    timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null
-    wait_ms 3000 focus_within "$1"
+    [ -n "$1" ] || stop_run "no window to give the keyboard focus to"
+    timeout 20 xdotool windowactivate --sync "$1" 2>/dev/null
+    wait_for "the keyboard focus in window $1" 20 focus_within "$1"
 }
 
 # The child of the root that holds a window: the frame a window manager put it in, or itself.
@@ -170,20 +184,34 @@ log_noise() { grep -v "^QStandardPaths: XDG_RUNTIME_DIR not set" "${MOKORIE_LOG:
 active_window() { xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p'; }
 as_decimal() { printf '%d' "$1"; }
 
+# A shown window that another program's process brings up: E2E_FOUND, the first that
+# `xdotool search` finds.
+E2E_FOUND=""
+window_found() { # pid search-arguments...: true as well once the process has ended
+    local pid="$1"; shift
+    E2E_FOUND=$(xdotool search --all --onlyvisible "$@" 2>/dev/null | head -1)
+    [ -n "$E2E_FOUND" ] || ! alive "$pid"
+}
+# window_of WHAT PID LOG SEARCH-ARGUMENTS...: E2E_FOUND; the case stops, naming it, when the
+# process ends first (with the end of its LOG) or no window comes.
+window_of() {
+    local what="$1" pid="$2" log="$3"
+    shift 3
+    wait_for "$what's window" 30 window_found "$pid" "$@"
+    [ -n "$E2E_FOUND" ] || stop_run "$what ended before its window came: $(tail -n 3 "$log" 2>/dev/null | tr '\n' ' ')"
+}
+process_ended() { ! alive "$1"; }
+
 # A GTK text field of another program; sets FIELD_PID, FIELD_ID and FIELD_OUT, the field
 # active.
 start_field() {
-    FIELD_OUT="$E2E_TMP/field-${1:-field}.out"
-    zenity --entry --title "${1:-field}" --text "type here" >"$FIELD_OUT" 2>/dev/null &
+    local title="${1:-field}"
+    FIELD_OUT="$E2E_TMP/field-$title.out"
+    zenity --entry --title "$title" --text "type here" >"$FIELD_OUT" 2>"$E2E_TMP/field-$title.log" &
     FIELD_PID=$!
     E2E_PIDS+=("$FIELD_PID")
-    FIELD_ID=""
-    local i
-    for i in $(seq 100); do
-        FIELD_ID=$(xdotool search --all --pid "$FIELD_PID" --onlyvisible --name "${1:-field}" 2>/dev/null | head -1)
-        [ -n "$FIELD_ID" ] && break
-        sleep 0.05
-    done
+    window_of "the text field $title (zenity)" "$FIELD_PID" "$E2E_TMP/field-$title.log" --pid "$FIELD_PID" --name "$title"
+    FIELD_ID=$E2E_FOUND
     focus_to "$FIELD_ID"
 }
 
@@ -192,17 +220,30 @@ field_text() {
     focus_to "$FIELD_ID"
     xdotool key Return
     # Called in $(...), where the field is no child to wait for.
-    wait_ms 5000 bash -c "! kill -0 $FIELD_PID 2>/dev/null"
+    wait_for "the end of the text field (zenity $FIELD_PID) after Return" 20 process_ended "$FIELD_PID"
     cat "$FIELD_OUT"
 }
+
+# A GTK drag source of the case's own (drag_source.py ARGUMENTS...), shown at 300,300; sets
+# SOURCE_PID, SOURCE_ID and SOURCE_OUT (what the source was told).
+start_source() {
+    SOURCE_OUT="$E2E_TMP/source.out"
+    /usr/bin/python3 "$E2E_ROOT/tests/e2e/drag_source.py" "$@" >"$SOURCE_OUT" 2>"$E2E_TMP/source.log" &
+    SOURCE_PID=$!
+    E2E_PIDS+=("$SOURCE_PID")
+    window_of "the drag source ($*)" "$SOURCE_PID" "$E2E_TMP/source.log" --pid "$SOURCE_PID" --name '^drag-source$'
+    SOURCE_ID=$E2E_FOUND
+    timeout 20 xdotool windowmove --sync "$SOURCE_ID" 300 300
+}
+stop_source() { kill "$SOURCE_PID" 2>/dev/null; wait "$SOURCE_PID" 2>/dev/null; }
 
 # One paste as a hand makes it: to the edge, a click on the row under the pointer (at height
 # $1, 300 by default), and away; the first tick of Timer1 after leaving hands the focus back.
 paste_once() {
     xdotool mousemove 1200 "${1:-300}"
-    wait_ms 2000 palette_visible || return 1
+    poll_for 20 palette_visible || return 1
     xdotool click 1
-    wait_ms 2000 palette_hidden || return 1
+    poll_for 20 palette_hidden || return 1
     xdotool mousemove 600 300
     sleep 0.15
 }

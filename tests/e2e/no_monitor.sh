@@ -15,12 +15,12 @@ prog=$(program_folder)
 dictionary "$prog" a.dic "(・ω・)"
 file="$prog/顔文字辞書/a.dic"
 start_program "$prog"
-check "the icon docks" wait_ms 5000 icons_docked 24
+check "the icon docks" wait_for "the program's icon in the tray" 30 icons_docked 24
 sleep 0.3
-PALETTE_ID=$(palette_id)
+find_palette
 
 xdotool mousemove 1275 300
-check "the palette shows at the edge" wait_ms 3000 palette_visible
+check "the palette shows at the edge" poll_for 20 palette_visible
 read -r x y w h <<<"$(geometry_of "$PALETTE_ID")"
 echo "palette at $x,$y ${w}x$h"
 check "the palette is flush with the screen's right edge" test $((x + w)) -eq 1280
@@ -37,31 +37,22 @@ box_fits() {
         [ $((by + bh)) -le 800 ] && [ $((bx + bw)) -le "$x" ]
 }
 
-/usr/bin/python3 "$E2E_ROOT/tests/e2e/drag_source.py" text:12 >"$E2E_TMP/source.out" 2>/dev/null &
-SOURCE_PID=$!
-E2E_PIDS+=("$SOURCE_PID")
-SOURCE_ID=""
-for i in $(seq 100); do
-    SOURCE_ID=$(xdotool search --all --pid "$SOURCE_PID" --onlyvisible --name drag-source 2>/dev/null | head -1)
-    [ -n "$SOURCE_ID" ] && break
-    sleep 0.05
-done
-xdotool windowmove --sync "$SOURCE_ID" 300 300
+start_source text:12
 bytes_before=$(stat -c %s "$file")
 read -r sx sy sw sh <<<"$(geometry_of "$SOURCE_ID")"
 drag $((sx + sw / 2)) $((sy + sh / 2)) 1200 400
-check "a drop's question is on the screen" wait_ms 5000 box_fits "question"
+check "a drop's question is on the screen" poll_for 20 box_fits "question"
 answer_box
-check "the answered drop lands in the file" wait_ms 5000 bash -c "[ \$(stat -c %s '$file') -eq $((bytes_before + 12 + 2)) ]"
-kill "$SOURCE_PID" 2>/dev/null; wait "$SOURCE_PID" 2>/dev/null
+check "the answered drop lands in the file" poll_for 20 bash -c "[ \$(stat -c %s '$file') -eq $((bytes_before + 12 + 2)) ]"
+stop_source
 xdotool mousemove 300 200
-check "the palette goes when the pointer leaves" wait_ms 3000 palette_hidden
+check "the palette goes when the pointer leaves" poll_for 20 palette_hidden
 
 read -r px py pw ph <<<"$(xwininfo -name panel | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')"
 xdotool mousemove $((px + pw / 2)) $((py + ph / 2)) click 3
-check "the exit notice is on the screen" wait_ms 5000 box_fits "notice"
+check "the exit notice is on the screen" poll_for 20 box_fits "notice"
 answer_box
-check "the program ends after the notice" wait_ms 5000 bash -c "! kill -0 $MOKORIE_PID 2>/dev/null"
+check "the program ends after the notice" poll_for 20 bash -c "! kill -0 $MOKORIE_PID 2>/dev/null"
 status=running
 alive "$MOKORIE_PID" || { wait "$MOKORIE_PID"; status=$?; }
 check "it ends with status 0" test "$status" = 0

@@ -49,10 +49,11 @@ make_user() { # letter -> TEST_USER, TEST_HOME
     TEST_HOME=$(getent passwd "$TEST_USER" | cut -d: -f6)
 }
 
+program_pid_in() { MOKORIE_PID=$(head -n 1 "$1" 2>/dev/null); [ -n "$MOKORIE_PID" ]; }
 # A command as the user, in the environment a login gives (no XDG variables, no session bus);
 # sets RUNNER (runuser, which ends with the command's status) and MOKORIE_PID.
 start_as() { # user log command...
-    local user="$1" log="$2" home i
+    local user="$1" log="$2" home
     shift 2
     home=${START_HOME:-$(getent passwd "$user" | cut -d: -f6)}
     runuser -u "$user" -- env -i HOME="$home" USER="$user" LOGNAME="$user" SHELL=/bin/sh \
@@ -60,13 +61,8 @@ start_as() { # user log command...
         sh -c 'echo $$; exec "$@"' sh "$@" >"$log" 2>&1 &
     RUNNER=$!
     RUNNERS+=("$RUNNER")
-    MOKORIE_PID=""
     PALETTE_ID=""
-    for i in $(seq 500); do
-        MOKORIE_PID=$(head -n 1 "$log" 2>/dev/null)
-        [ -n "$MOKORIE_PID" ] && break
-        sleep 0.01
-    done
+    wait_for "the pid of $* (as $user)" 20 program_pid_in "$log"
     PROGRAMS+=("$RUNNER $MOKORIE_PID")
 }
 
@@ -124,7 +120,7 @@ check "a user finds the package's program on PATH" \
 desk_start 96 || exit 1
 start_field source
 start_as "$user_a" "$E2E_TMP/a1.log" mokorie
-check "a's program starts from PATH and docks" wait_ms 10000 icons_docked 24
+check "a's program starts from PATH and docks" wait_for "the program's icon in the tray" 30 icons_docked 24
 sleep 0.3
 check "a's folder holds the shipped dictionaries, a's own" holds_shipped "$folder_a" "$user_a"
 first=$(ls "$folder_a" | LC_ALL=C sort | head -n 1)
@@ -135,23 +131,23 @@ added=$(printf '%s\r\n' "$(printf '%s' "$text" | iconv -f UTF-8 -t CP932)" | od 
 read -r fx fy _ _ <<<"$(geometry_of "$FIELD_ID")"
 field_set "$text"
 drag $((fx + 25)) $((fy + 54)) 1200 400
-check "a's drop asks first" wait_ms 5000 has_box
+check "a's drop asks first" wait_for "the program's box" 30 has_box
 answer_box
-check "a's drop is in a's first dictionary" wait_ms 3000 bash -c "[ \"\$(od -An -tx1 -v '$file_a' | tr -d ' \n')\" = '$before$added' ]"
+check "a's drop is in a's first dictionary" poll_for 20 bash -c "[ \"\$(od -An -tx1 -v '$file_a' | tr -d ' \n')\" = '$before$added' ]"
 check "the shipped dictionary is as it was" cmp -s "$SHIPPED/$first" "/usr/lib/mokorie/顔文字辞書/$first"
 
 first_runner=$RUNNER first_pid=$MOKORIE_PID
 start_as "$user_a" "$E2E_TMP/a2.log" mokorie
-check "a's second start on the same display ends at once" wait_ms 5000 bash -c "! kill -0 $RUNNER 2>/dev/null"
+check "a's second start on the same display ends at once" poll_for 20 bash -c "! kill -0 $RUNNER 2>/dev/null"
 wait "$RUNNER"; status=$?
 check "it ends as a second copy, without error" test "$status" -eq 0
 check "the tray still holds one icon" icons_docked 24
 check "a's first copy runs on" alive "$first_pid"
 
 stop_program "$first_runner" "$first_pid"
-check "a's icon goes when it ends" wait_ms 5000 icons_docked 2
+check "a's icon goes when it ends" wait_for "the tray without the program's icon" 30 icons_docked 2
 start_as "$user_a" "$E2E_TMP/a3.log" mokorie
-check "a's program starts again" wait_ms 10000 icons_docked 24
+check "a's program starts again" wait_for "the program's icon in the tray" 30 icons_docked 24
 sleep 0.3
 check "after the restart a's file still holds the drop" test "$(hex "$file_a")" = "$before$added"
 check "and a's folder was not filled again" test "$(ls "$folder_a" | wc -l)" -eq "$(ls "$SHIPPED" | wc -l)"
@@ -164,20 +160,20 @@ desk_start 96 || exit 1
 runuser -u "$user_b" -- sh -c 'mkdir -p "$1" && printf x >"$1/顔文字辞書"' sh "$home_b/.local/share/mokorie"
 # shellcheck disable=SC2086 # the entry's command line, split as a launcher splits it
 start_as "$user_b" "$E2E_TMP/b1.log" $login_command
-check "a file in place of b's folder gives the failure message" wait_ms 10000 has_box 顔文字
+check "a file in place of b's folder gives the failure message" wait_for "the program's failure message" 30 has_box 顔文字
 answer_box 顔文字
-check "the program ends after OK" wait_ms 5000 bash -c "! kill -0 $RUNNER 2>/dev/null"
+check "the program ends after OK" poll_for 20 bash -c "! kill -0 $RUNNER 2>/dev/null"
 wait "$RUNNER"; status=$?
 check "it ends with a failure status" test "$status" -ne 0
 check "stderr names the cause" grep -qF "mokorie: 辞書フォルダ「$folder_b/」はフォルダではありません" "$E2E_TMP/b1.log"
 check "the file is left as it was" test "$(cat "$folder_b")" = x
-check "no icon is left" wait_ms 3000 icons_docked 2
+check "no icon is left" wait_for "the tray without the program's icon" 30 icons_docked 2
 rm -f "$folder_b"
 # shellcheck disable=SC2086
 start_as "$user_b" "$E2E_TMP/b2.log" $login_command
-check "b's program starts from the autostart entry's command and docks" wait_ms 10000 icons_docked 24
+check "b's program starts from the autostart entry's command and docks" wait_for "the program's icon in the tray" 30 icons_docked 24
 # The icon docks before the folder is made, so the folder may come a moment after it.
-check "b's folder holds the shipped dictionaries, b's own, without a's drop" wait_ms 5000 holds_shipped "$folder_b" "$user_b"
+check "b's folder holds the shipped dictionaries, b's own, without a's drop" poll_for 20 holds_shipped "$folder_b" "$user_b"
 stop_program "$RUNNER" "$MOKORIE_PID"
 end_desk
 
@@ -189,17 +185,17 @@ folder_root="$root_home/.local/share/mokorie/顔文字辞書"
 mkdir -p "$root_home"
 start_field source
 START_HOME="$root_home" start_as root "$E2E_TMP/root.log" mokorie
-check "root's program starts and docks" wait_ms 10000 icons_docked 24
+check "root's program starts and docks" wait_for "the program's icon in the tray" 30 icons_docked 24
 sleep 0.3
-check "root's folder holds the shipped dictionaries" wait_ms 5000 holds_shipped "$folder_root" root
+check "root's folder holds the shipped dictionaries" poll_for 20 holds_shipped "$folder_root" root
 file_root="$folder_root/$first"
 before_root=$(hex "$file_root")
 read -r fx fy _ _ <<<"$(geometry_of "$FIELD_ID")"
 field_set "$text"
 drag $((fx + 25)) $((fy + 54)) 1200 400
-check "root's drop asks first" wait_ms 5000 has_box
+check "root's drop asks first" wait_for "the program's box" 30 has_box
 answer_box
-check "root's drop is in root's own first dictionary" wait_ms 3000 bash -c "[ \"\$(od -An -tx1 -v '$file_root' | tr -d ' \n')\" = '$before_root$added' ]"
+check "root's drop is in root's own first dictionary" poll_for 20 bash -c "[ \"\$(od -An -tx1 -v '$file_root' | tr -d ' \n')\" = '$before_root$added' ]"
 verify=$(dpkg --verify mokorie 2>&1)
 check "dpkg finds every file of the package as it installed it" test -z "$verify"
 [ -z "$verify" ] || echo "$verify"

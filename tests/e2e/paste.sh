@@ -9,7 +9,7 @@ lines=(); for i in $(seq 30); do lines+=("$entry"); done # any row of the list i
 dictionary "$prog" a.dic "${lines[@]}"
 start_field target
 start_program "$prog"
-wait_ms 5000 icons_docked 24
+wait_for "the program's icon in the tray" 30 icons_docked 24
 sleep 0.3
 
 
@@ -29,11 +29,11 @@ sleep 0.2
 printf 'kept' | xclip -selection clipboard -quiet >/dev/null 2>&1 &
 clip=$!
 E2E_PIDS+=("$clip")
-sleep 0.2
+wait_for "the clipboard held by xclip" 20 clipboard_is kept
 xdotool mousemove 1200 300
-wait_ms 2000 palette_visible
+poll_for 20 palette_visible
 xdotool click 3
-check "a right click dismisses the palette" wait_ms 2000 palette_hidden
+check "a right click dismisses the palette" poll_for 20 palette_hidden
 check "a right click leaves the clipboard alone" test "$(xclip -selection clipboard -o)" = kept
 xdotool mousemove 600 300
 sleep 0.2

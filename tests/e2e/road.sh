@@ -20,9 +20,9 @@ before=$(hex "$file")
 
 start_field elsewhere
 OTHER_ID=$FIELD_ID OTHER_PID=$FIELD_PID OTHER_OUT=$FIELD_OUT
-timeout 5 xdotool windowmove --sync "$OTHER_ID" 100 100
+timeout 20 xdotool windowmove --sync "$OTHER_ID" 100 100
 start_field target
-timeout 5 xdotool windowmove --sync "$FIELD_ID" 1090 150
+timeout 20 xdotool windowmove --sync "$FIELD_ID" 1090 150
 focus_to "$FIELD_ID"
 read -r fx fy fw fh <<<"$(geometry_of "$FIELD_ID")"
 echo "field at $fx,$fy ${fw}x$fh"
@@ -36,31 +36,31 @@ if [ "$ow" -lt 20 ]; then fail "the field covers the right edge (${ow} px of it)
 sx=1200 sy=$((fy + fh + 60)) lx=$((fx + 15)) ly=$((fy + 20))
 
 start_program "$prog"
-wait_ms 5000 icons_in_tray 1 || fail "the tray icon docks"
+wait_for "the program's icon in the tray" 30 icons_in_tray 1
 focus_to "$FIELD_ID"
-palette_id >/dev/null # found in this shell, before any box
+find_palette # found in this shell, before any box
 pal=$PALETTE_ID
 # The field's first paint may come late on a loaded machine (till then it is blank).
 field_drawn() { field_white=$(white_percent "$ox" "$oy" "$ow" "$oh"); [ "$field_white" -lt 40 ]; }
 field_white=""
-check "the field shows its own pixels, not the list's white" wait_ms 3000 field_drawn
+check "the field shows its own pixels, not the list's white" poll_for 20 field_drawn
 echo "white over the field's part of the strip: ${field_white}%"
 
 shows=() shown=0 above=0 back=0 leaves=0
 show() {
     xdotool mousemove "$sx" "$sy"
-    wait_ms 3000 palette_visible || { fail "the palette shows ($1)"; return 1; }
+    poll_for 20 palette_visible || { fail "the palette shows ($1)"; return 1; }
     shown=$((shown + 1))
     shows+=("$(geometry_of "$pal")")
     # The window manager may restack a moment after mapping.
-    wait_ms 3000 stacked_above "$pal" "$FIELD_ID" && above=$((above + 1))
+    poll_for 20 stacked_above "$pal" "$FIELD_ID" && above=$((above + 1))
     return 0
 }
 leave() {
     xdotool mousemove "$lx" "$ly"
-    wait_ms 3000 palette_hidden || { fail "leaving hides the palette ($1)"; return 1; }
+    poll_for 20 palette_hidden || { fail "leaving hides the palette ($1)"; return 1; }
     leaves=$((leaves + 1))
-    wait_ms 3000 focus_within "$FIELD_ID" && back=$((back + 1))
+    poll_for 20 focus_within "$FIELD_ID" && back=$((back + 1))
     return 0
 }
 covers_field() { [ "$(white_percent "$ox" "$oy" "$ow" "$oh")" -ge 60 ]; }
@@ -69,13 +69,13 @@ covers_field() { [ "$(white_percent "$ox" "$oy" "$ow" "$oh")" -ge 60 ]; }
 text='(ﾉ≧∀≦)ﾉ～'
 field_set "$text"
 drag $((fx + 25)) $((fy + 54)) "$sx" "$sy"
-check "the drop asks first" wait_ms 5000 has_box
+check "the drop asks first" wait_for "the program's box" 30 has_box
 box=$(box_id)
 check "the question goes with Return" answer_box ||
     echo "box $box: $(xwininfo -id "$box" 2>/dev/null | awk '/Map State/ {print $3}'), focus on $(xdotool getwindowfocus -f)"
 added=$(printf '%s\r\n' "$(printf '%s' "$text" | iconv -f UTF-8 -t CP932)" | hex)
 file_holds() { [ "$(hex "$file")" = "$1" ]; }
-check "the file gained exactly the dropped text and CR LF" wait_ms 3000 file_holds "$before$added"
+check "the file gained exactly the dropped text and CR LF" poll_for 20 file_holds "$before$added"
 leave "after the drop"
 focus_to "$FIELD_ID"
 xdotool key ctrl+a BackSpace
@@ -83,20 +83,20 @@ xdotool key ctrl+a BackSpace
 for i in $(seq 20); do
     show "paste $i" || continue
     if [ "$i" -eq 1 ] || [ "$i" -eq 20 ]; then
-        check "paste $i: the list's white shows over the field" wait_ms 3000 covers_field
+        check "paste $i: the list's white shows over the field" poll_for 20 covers_field
     fi
     xdotool click 1
-    wait_ms 3000 palette_hidden || fail "paste $i: the click dismisses the palette"
+    poll_for 20 palette_hidden || fail "paste $i: the click dismisses the palette"
     leave "paste $i"
 done
 
 # A right click: nothing is pasted and the clipboard stays as it was.
 printf 'kept' | xclip -selection clipboard -quiet >/dev/null 2>&1 &
 E2E_PIDS+=($!)
-wait_ms 2000 bash -c '[ "$(xclip -selection clipboard -o 2>/dev/null)" = kept ]'
+wait_for "the clipboard held by xclip" 20 clipboard_is kept
 if show "right click"; then
     xdotool click 3
-    check "a right click dismisses the palette" wait_ms 3000 palette_hidden
+    check "a right click dismisses the palette" poll_for 20 palette_hidden
     check "a right click leaves the clipboard alone" test "$(xclip -selection clipboard -o 2>/dev/null)" = kept
     leave "right click"
 fi
@@ -113,19 +113,19 @@ if show "chooser"; then
     xdotool click 1
     edit_changed() { [ "$(screen_rgb "${edit[@]}" | md5sum)" != "$edit0" ]; }
     # A user types once the caret shows.
-    check "a click into the chooser shows its caret" wait_ms 3000 edit_changed
+    check "a click into the chooser shows its caret" poll_for 20 edit_changed
     xdotool key x q
     typed_shows() { [ "$(ink_right "${edit[@]}")" -ge $((ink0 + 8)) ]; }
-    check "the letters typed show in the chooser" wait_ms 3000 typed_shows
+    check "the letters typed show in the chooser" poll_for 20 typed_shows
     list0=$(screen_rgb "${list[@]}" | md5sum)
     xdotool key Down
     list_changed() { [ "$(screen_rgb "${list[@]}" | md5sum)" != "$list0" ]; }
-    check "Down in the chooser reloads the list" wait_ms 3000 list_changed
+    check "Down in the chooser reloads the list" poll_for 20 list_changed
     xdotool mousemove "$sx" "$sy"
     sleep 0.1
     check "the palette stays while the pointer is in the strip" palette_visible
     xdotool click 1
-    check "the click on the other dictionary's entry dismisses the palette" wait_ms 3000 palette_hidden
+    check "the click on the other dictionary's entry dismisses the palette" poll_for 20 palette_hidden
     leave "after the chooser"
 fi
 

@@ -16,22 +16,21 @@ check "only the loopback is there" test "$(ip -o link | wc -l)" -eq 1
 unset DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR XDG_CACHE_HOME
 
 # Xvfb on a free display, on its socket and on TCP; stopped by desk_stop as a desk's server.
+tcp_ready() { # pid display: the server is ours and answers on TCP, or has ended
+    ! kill -0 "$1" 2>/dev/null ||
+        { [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$2-lock")" = "$1" ] && DISPLAY="localhost:$2" xdpyinfo >/dev/null 2>&1; }
+}
 xvfb_tcp() {
-    local n pid i attempt
+    local n pid attempt
     for attempt in 1 2 3 4 5; do
         n=$(desk_free_display) || break
         Xvfb ":$n" -screen 0 1280x800x24 -dpi 96 -listen tcp -ac -noreset >/dev/null 2>&1 &
         pid=$!
-        for i in $(seq 200); do
-            kill -0 "$pid" 2>/dev/null || break
-            if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")" = "$pid" ] &&
-                DISPLAY="localhost:$n" xdpyinfo >/dev/null 2>&1; then
-                DESK_PIDS=("$pid" "${DESK_PIDS[@]}")
-                N=$n
-                return 0
-            fi
-            sleep 0.05
-        done
+        if poll_for 30 tcp_ready "$pid" "$n" && kill -0 "$pid" 2>/dev/null; then
+            DESK_PIDS=("$pid" "${DESK_PIDS[@]}")
+            N=$n
+            return 0
+        fi
         kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
     done
     return 1
@@ -60,13 +59,13 @@ quiet() { ! grep -v '^QStandardPaths: XDG_RUNTIME_DIR not set' "$1" | grep -q .;
 runs() { # what env...
     local what="$1"; shift
     start_copy "$@"
-    check "$what: runs" wait_ms 10000 has_window "$PID"
+    check "$what: runs" poll_for 20 has_window "$PID"
     check "$what: prints nothing" quiet "$LOG"
 }
 ends_at_once() { # what env...
     local what="$1" status; shift
     start_copy "$@"
-    check "$what: ends at once" wait_ms 10000 ended "$PID"
+    check "$what: ends at once" poll_for 20 ended "$PID"
     status=running
     ended "$PID" && { wait "$PID"; status=$?; }
     check "$what: with status 0" test "$status" = 0
@@ -96,10 +95,10 @@ start_copy XDG_RUNTIME_DIR="$E2E_TMP/run2" DISPLAY="localhost:$N"; together+=("$
 start_copy -u XDG_RUNTIME_DIR XDG_CACHE_HOME="$E2E_TMP/cache4" DISPLAY="127.0.0.1:$N"; together+=("$PID")
 living() { local p n=0; for p in "${together[@]}"; do alive "$p" && n=$((n + 1)); done; echo "$n"; }
 at_most_one() { [ "$(living)" -le 1 ]; }
-check "three starts at once: two end" wait_ms 10000 at_most_one
+check "three starts at once: two end" poll_for 20 at_most_one
 sleep 0.5
 check "three starts at once: one runs on" test "$(living)" -eq 1
 for p in "${together[@]}"; do
-    alive "$p" && check "three starts at once: the one left has its windows" wait_ms 10000 has_window "$p"
+    alive "$p" && check "three starts at once: the one left has its windows" poll_for 20 has_window "$p"
 done
 finish

@@ -14,15 +14,15 @@ before_a=$(cat "$prog/顔文字辞書/a.dic" | od -An -tx1 -v | tr -d ' \n')
 before_b=$(cat "$prog/顔文字辞書/b.dic" | od -An -tx1 -v | tr -d ' \n')
 start_field soak
 start_program "$prog"
-wait_ms 5000 icons_docked 24
+wait_for "the program's icon in the tray" 30 icons_docked 24
 sleep 0.3
-palette_id >/dev/null
+find_palette
 read -r fx fy _ _ <<<"$(geometry_of "$FIELD_ID")"
 
 current=a expected="" drops_a="" drops_b="" rss_early=0 lost=0
 entry_of() { [ "$1" = a ] && echo "(・ω・)" || echo "(^_^)"; }
-show() { xdotool mousemove 1200 300; wait_ms 3000 palette_visible; }
-leave() { xdotool mousemove 600 300; wait_ms 3000 palette_hidden; sleep 0.15; }
+show() { xdotool mousemove 1200 300; poll_for 20 palette_visible; }
+leave() { xdotool mousemove 600 300; poll_for 20 palette_hidden; sleep 0.15; }
 
 for round in $(seq "$rounds"); do
     if (( round % 50 == 0 )); then
@@ -38,11 +38,11 @@ for round in $(seq "$rounds"); do
     if (( round % 30 == 0 )); then
         # A drop from the field: the field's own text is pasted text, so give it a line of its own.
         text="(drop$round)"
-        xdotool windowactivate --sync "$FIELD_ID"
+        focus_to "$FIELD_ID"
         saved=$(xclip -selection clipboard -o 2>/dev/null)
         field_set "$text"
         drag $((fx + 25)) $((fy + 54)) 1200 400
-        if wait_ms 5000 has_box; then
+        if poll_for 30 has_box; then
             answer_box
             sleep 0.3
             if [ "$current" = a ]; then drops_a+="$text"$'\n'; else drops_b+="$text"$'\n'; fi
@@ -56,7 +56,7 @@ for round in $(seq "$rounds"); do
     fi
     show || { echo "round $round: no palette"; lost=$((lost + 1)); continue; }
     xdotool click 1
-    wait_ms 3000 palette_hidden || { echo "round $round: not dismissed"; lost=$((lost + 1)); }
+    poll_for 20 palette_hidden || { echo "round $round: not dismissed"; lost=$((lost + 1)); }
     expected+=$(entry_of "$current")
     leave
     (( round == 10 )) && rss_early=$(awk '/^VmRSS/ {print $2}' "/proc/$MOKORIE_PID/status")
@@ -92,7 +92,7 @@ grep -v 'XDG_RUNTIME_DIR' "$E2E_TMP/mokorie.log" | head -5
 
 kill -KILL "$MOKORIE_PID"; wait "$MOKORIE_PID" 2>/dev/null
 start_program "$prog"
-check "after kill -9 the next copy starts at once" wait_ms 5000 icons_docked 24
+check "after kill -9 the next copy starts at once" wait_for "the program's icon in the tray" 30 icons_docked 24
 check "a.dic is whole after the kill" file_is a.dic "$before_a" "$drops_a"
 check "b.dic is whole after the kill" file_is b.dic "$before_b" "$drops_b"
 finish

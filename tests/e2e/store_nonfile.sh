@@ -10,18 +10,18 @@ dictionary "$prog" b.dic "(--)"
 dictionary "$prog" c.dic "(**)"
 folder="$prog/顔文字辞書"
 start_program "$prog"
-wait_ms 5000 icons_in_tray 1 || fail "the tray icon docks"
+wait_for "the program's icon in the tray" 30 icons_in_tray 1
 sleep 0.3
 # Found here, in this shell, before any box: a search once a box is up may find the box first.
-PALETTE_ID=$(palette_id)
+find_palette
 pal=$PALETTE_ID
 
 # Listed at the start as files; now no longer ones.
 rm "$folder/b.dic" && mkfifo "$folder/b.dic"
 rm "$folder/c.dic" && truncate -s 2G "$folder/c.dic"
 
-show() { xdotool mousemove 1200 300; wait_ms 3000 palette_visible; }
-leave() { xdotool mousemove 600 300; wait_ms 3000 palette_hidden; }
+show() { xdotool mousemove 1200 300; poll_for 20 palette_visible; }
+leave() { xdotool mousemove 600 300; poll_for 20 palette_hidden; }
 # The next dictionary in the chooser, with the arrow key in its edit field.
 choose_next() {
     show || return 1
@@ -38,7 +38,7 @@ for what in "the FIFO" "the 2 GB file"; do
         continue
     fi
     t0=$(now_ms)
-    check "$what: a message comes" wait_ms 5000 has_box || continue
+    check "$what: a message comes" wait_for "the program's box" 30 has_box || continue
     echo "$what: the message after $(( $(now_ms) - t0 )) ms"
     check "$what: the message is answered" answer_box
     check "$what: the program runs on" alive "$MOKORIE_PID"

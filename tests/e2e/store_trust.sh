@@ -22,36 +22,36 @@ user="$HOME/.local/share/mokorie/顔文字辞書"
 
 start_field source
 start_program "$prog"
-wait_ms 5000 icons_in_tray 1 || fail "the tray icon docks"
+wait_for "the program's icon in the tray" 30 icons_in_tray 1
 sleep 0.3
-PALETTE_ID=$(palette_id)
+find_palette
 only_a() { [ "$(ls "$user" 2>/dev/null)" = a.dic ]; }
-check "the user's folder holds the program's dictionary and not the link" wait_ms 3000 only_a
+check "the user's folder holds the program's dictionary and not the link" poll_for 20 only_a
 before=$(hex "$user/a.dic")
 text='(ﾉ≧∀≦)ﾉ～'
 added=$(printf '%s\r\n' "$(printf '%s' "$text" | iconv -f UTF-8 -t CP932)" | od -An -tx1 -v | tr -d ' \n')
 read -r fx fy _ _ <<<"$(geometry_of "$FIELD_ID")"
 field_set "$text"
 drag $((fx + 25)) $((fy + 54)) 1200 400
-check "the drop asks first" wait_ms 5000 has_box
+check "the drop asks first" wait_for "the program's box" 30 has_box
 answer_box
 file_is() { [ "$(hex "$1")" = "$2" ]; }
-check "the drop lands in the user's own folder" wait_ms 3000 file_is "$user/a.dic" "$before$added"
+check "the drop lands in the user's own folder" poll_for 20 file_is "$user/a.dic" "$before$added"
 check "the private file is as it was" test "$(cat "$E2E_TMP/private.txt")" = $'secret\r'
 check "the program folder's dictionary is as it was" test "$(hex "$prog/顔文字辞書/a.dic")" = "$shipped_before"
 check "the link is still a link" test -L "$prog/顔文字辞書/0-link.dic"
 kill "$MOKORIE_PID"
 wait "$MOKORIE_PID" 2>/dev/null
 forget "$MOKORIE_PID"
-check "its icon goes when it ends" wait_ms 5000 icons_in_tray 0
+check "its icon goes when it ends" wait_for "the tray without the program's icon" 30 icons_in_tray 0
 
 # Now others may write the user's folder: the start fails and says why.
 chmod 777 "$user"
 MOKORIE_LOG="$E2E_TMP/shared.log"
 start_program "$prog"
-check "a user's folder others may write gives the failure message" wait_ms 10000 has_box 顔文字
+check "a user's folder others may write gives the failure message" wait_for "the program's failure message" 30 has_box 顔文字
 answer_box 顔文字
-check "the program ends after OK" wait_ms 5000 bash -c "! kill -0 $MOKORIE_PID 2>/dev/null"
+check "the program ends after OK" poll_for 20 bash -c "! kill -0 $MOKORIE_PID 2>/dev/null"
 wait "$MOKORIE_PID"
 status=$?
 forget "$MOKORIE_PID"

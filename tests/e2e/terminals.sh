@@ -9,22 +9,20 @@ prog=$(program_folder)
 lines=(); for i in $(seq 30); do lines+=("$entry"); done
 dictionary "$prog" a.dic "${lines[@]}"
 start_program "$prog"
-wait_ms 5000 icons_docked 24
+wait_for "the program's icon in the tray" 30 icons_docked 24
 sleep 0.3
 
 
 # name command...: the terminal runs `cat > FILE`; pastes, then Return and Ctrl+D end cat.
 in_terminal() {
-    local name="$1" out="$E2E_TMP/$1.out" pid id="" i; shift
+    local name="$1" out="$E2E_TMP/$1.out" pid id i; shift
     : >"$out"
     "$@" sh -c "cat > '$out'" >"$E2E_TMP/$name.log" 2>&1 &
     pid=$!
     E2E_PIDS+=("$pid")
-    for i in $(seq 200); do
-        id=$(xdotool search --all --onlyvisible --classname "^$name\$" 2>/dev/null | head -1)
-        [ -n "$id" ] && break
-        sleep 0.05
-    done
+    # By its class: xfce4-terminal runs below a bus of its own, not as this pid.
+    window_of "$name" "$pid" "$E2E_TMP/$name.log" --classname "^$name\$"
+    id=$E2E_FOUND
     check "$name shows a window" test -n "$id" || return
     check "$name has the focus" focus_to "$id"
     sleep 0.5 # the shell inside starts cat
@@ -33,7 +31,7 @@ in_terminal() {
     xdotool key Return
     sleep 0.2
     xdotool key ctrl+d
-    check "$name ends when cat does" wait_ms 5000 bash -c "! kill -0 $pid 2>/dev/null"
+    check "$name ends when cat does" poll_for 20 bash -c "! kill -0 $pid 2>/dev/null"
     local expected; expected="$(for i in $(seq "$rounds"); do printf '%s' "$entry"; done)"
     check "$name: the file holds exactly the entries and a line end" \
         test "$(cat "$out")" = "$expected" -a "$(tail -c 1 "$out" | od -An -tx1 | tr -d ' ')" = 0a

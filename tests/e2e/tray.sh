@@ -26,32 +26,32 @@ is_running_picture() { read -r y r <<<"$(colour_counts)"; [ "$y" -eq 0 ] && [ "$
 is_paused_picture() { read -r y r <<<"$(colour_counts)"; [ "$y" -gt 10 ] && [ "$r" -gt 5 ]; }
 click_icon() { read -r cx cy <<<"$(icon_centre)"; xdotool mousemove "$cx" "$cy" click "$1"; }
 ended() { ! alive "$MOKORIE_PID"; }
-shows_at_edge() { xdotool mousemove 1200 300; wait_ms 1500 palette_visible; }
+shows_at_edge() { xdotool mousemove 1200 300; poll_for 20 palette_visible; }
 stays_away_at_edge() { xdotool mousemove 1200 300; sleep 0.5; palette_hidden; }
 
 exit_by_notice() {
     click_icon 3
-    check "a right click opens the notice" wait_ms 5000 has_box
+    check "a right click opens the notice" wait_for "the program's box" 30 has_box
     answer_box
-    check "the program ends after the notice" wait_ms 5000 ended
+    check "the program ends after the notice" poll_for 20 ended
     wait "$MOKORIE_PID"; local status=$?
     check "it ends with status 0" test "$status" -eq 0
-    check "trayer holds no icon afterwards" wait_ms 3000 icons_docked 2
+    check "trayer holds no icon afterwards" wait_for "the tray without the program's icon" 30 icons_docked 2
 }
 
 start_program "$prog"
-wait_ms 5000 icons_docked 24
+wait_for "the program's icon in the tray" 30 icons_docked 24
 sleep 0.5
-palette_id >/dev/null
+find_palette
 check "the running picture shows" is_running_picture
 
 click_icon 1
-check "a left click shows the paused picture" wait_ms 3000 is_paused_picture
+check "a left click shows the paused picture" poll_for 20 is_paused_picture
 check "still one icon" icons_docked 24
 check "paused: the palette does not show at the edge" stays_away_at_edge
 
 click_icon 1
-check "a second left click restores the running picture" wait_ms 3000 is_running_picture
+check "a second left click restores the running picture" poll_for 20 is_running_picture
 check "resumed: the palette shows at the edge" shows_at_edge
 xdotool mousemove 600 300
 sleep 0.3
@@ -59,10 +59,10 @@ exit_by_notice
 
 # The same exit while paused.
 start_program "$prog"
-wait_ms 5000 icons_docked 24
+wait_for "the program's icon in the tray" 30 icons_docked 24
 sleep 0.5
-palette_id >/dev/null
+find_palette
 click_icon 1
-check "paused again" wait_ms 3000 is_paused_picture
+check "paused again" poll_for 20 is_paused_picture
 exit_by_notice
 finish

@@ -10,7 +10,7 @@ lines=(); for i in $(seq 30); do lines+=("$entry"); done
 dictionary "$prog" a.dic "${lines[@]}"
 start_field target
 start_program "$prog"
-wait_ms 5000 icons_docked 24
+wait_for "the program's icon in the tray" 30 icons_docked 24
 sleep 0.3
 
 keys_log="$E2E_TMP/keys.log"
@@ -22,13 +22,13 @@ keys_seen() { grep -c 'EVENT type 13 (RawKeyPress)' "$keys_log"; }
 # The palette is up over the field; the field's program ends, and no window is left to be in
 # front (the tray is a dock, which no window manager hands the focus).
 xdotool mousemove 1200 300
-check "the palette shows" wait_ms 2000 palette_visible
+check "the palette shows" poll_for 20 palette_visible
 kill "$FIELD_PID"
-check "the target is gone" wait_ms 3000 bash -c "! xwininfo -id $FIELD_ID >/dev/null 2>&1"
+check "the target is gone" poll_for 20 bash -c "! xwininfo -id $FIELD_ID >/dev/null 2>&1"
 sleep 0.3
 before=$(keys_seen)
 xdotool click 1
-check "the click dismisses the palette" wait_ms 2000 palette_hidden
+check "the click dismisses the palette" poll_for 20 palette_hidden
 sleep 0.5
 check "no key was sent anywhere" test "$(keys_seen)" -eq "$before"
 check "the entry is on the clipboard" test "$(xclip -selection clipboard -o -t UTF8_STRING)" = "$entry"
@@ -40,9 +40,9 @@ sleep 0.3
 start_field second
 before=$(keys_seen)
 xdotool mousemove 1200 300
-wait_ms 2000 palette_visible
+poll_for 20 palette_visible
 xdotool click 1
-wait_ms 2000 palette_hidden
+poll_for 20 palette_hidden
 xdotool mousemove 600 300
 sleep 0.3
 check "a paste into a live field is seen as keys" test "$(keys_seen)" -gt "$before"

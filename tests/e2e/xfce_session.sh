@@ -20,10 +20,12 @@ xfce_session() {
     # The server picks a free display and names it once it takes clients.
     Xvfb -displayfd 3 -screen 0 1280x800x24 -dpi 96 -nolisten tcp -noreset 3>"$XFCE_TMP/display" >/dev/null 2>&1 &
     XFCE_XVFB=$!
-    local i display status
-    for i in $(seq 200); do grep -q . "$XFCE_TMP/display" 2>/dev/null && break; kill -0 "$XFCE_XVFB" 2>/dev/null || break; sleep 0.05; done
+    local display status
+    source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/wait.sh"
+    xfce_display_named() { grep -q . "$XFCE_TMP/display" 2>/dev/null || ! kill -0 "$XFCE_XVFB" 2>/dev/null; }
+    poll_for 30 xfce_display_named
     display=$(head -1 "$XFCE_TMP/display" 2>/dev/null)
-    [ -n "$display" ] || { echo "Xvfb did not start"; exit 1; }
+    [ -n "$display" ] || { echo "Xvfb did not start (no display named within 30 s)"; exit 1; }
     export DISPLAY=":$display"
     unset DBUS_SESSION_BUS_ADDRESS
     # Not a group leader (no job control here), so setsid makes this job the group's leader.
