@@ -1,17 +1,13 @@
 #pragma once
 
+#include "platform/handle_types.h"
+
 #include <cstdint>
 #include <memory>
 
 // The desktop operations the palette calls, under the Windows names and argument orders it
 // was designed around. Each backend (x11/, fake/) implements them; results are never required.
 namespace platform {
-
-using HWND = std::int32_t; // a top-level window; 0 is none
-using BOOL = std::int32_t;
-using UINT = std::uint32_t;
-using DWORD = std::uint32_t;
-using BYTE = std::uint8_t;
 
 struct RECT {
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;

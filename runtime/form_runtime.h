@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dictionary/entries.h"
+#include "platform/handle_types.h"
 #include "platform/prev_instance.h"
 #include "tray/shell.h"
 
@@ -15,8 +16,8 @@
 // runtime (qt/, fake/) implements it; runtime/form_runtime.cpp chooses the program's.
 namespace runtime {
 
-using HWND = std::int32_t;
-using HICON = tray::HICON;
+using platform::HICON;
+using platform::HWND;
 
 inline constexpr int vbOKOnly = 0, vbOKCancel = 1;
 inline constexpr int vbCritical = 16, vbQuestion = 32, vbExclamation = 48;
