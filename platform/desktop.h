@@ -6,7 +6,8 @@
 #include <memory>
 
 // The desktop operations the palette calls, under the Windows names and argument orders it
-// was designed around. Each backend (x11/, fake/) implements them; results are never required.
+// was designed around. Each backend (x11/, win32/, fake/) implements them, and the program's
+// backend folder makes its own; results are never required.
 namespace platform {
 
 struct RECT {

@@ -13,7 +13,7 @@
 
 // The form runtime the palette is written against: one borderless form with its controls, the
 // timers, modal message boxes, the program's folder and the previous-instance check. Each
-// runtime (qt/, fake/) implements it; runtime/form_runtime.cpp chooses the program's.
+// runtime (qt/, win32/, fake/) implements it; each program's runtime folder makes its own.
 namespace runtime {
 
 using platform::HICON;

@@ -2,7 +2,7 @@
 
 #include "resources/icons.h"
 #include "runtime/qt/message_box.h"
-#include "tray/shell_notify.h"
+#include "tray/qt/shell_notify.h"
 
 #include <QPixmap>
 
