@@ -52,7 +52,10 @@ class Desktop {
     virtual void SetClipboardText(const char16_t* text, std::size_t length) = 0;
 };
 
-// The backend for the display the program runs on; null when there is none.
-std::unique_ptr<Desktop> CreateDesktop();
+class Toolkit; // platform/toolkit.h
+
+// The backend for the display the program runs on; null when there is none. A backend that works
+// beside a toolkit (X11's, beside the one that owns the palette's window) needs it given.
+std::unique_ptr<Desktop> CreateDesktop(Toolkit* toolkit = nullptr);
 
 } // namespace platform

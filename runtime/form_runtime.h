@@ -3,6 +3,7 @@
 #include "dictionary/entries.h"
 #include "platform/handle_types.h"
 #include "platform/prev_instance.h"
+#include "platform/toolkit.h"
 #include "tray/shell.h"
 
 #include <cstdint>
@@ -136,5 +137,10 @@ class FormRuntime {
 
 // The program's runtime for the display it runs on.
 std::unique_ptr<FormRuntime> CreateRuntime(int& argc, char** argv, const std::string& display);
+
+// The toolkit the program's runtime stands on, for a desktop backend that works beside it (X11's):
+// made before the runtime, it asks nothing of the toolkit until it is called. Null where the
+// desktop needs none.
+std::unique_ptr<platform::Toolkit> CreateToolkit();
 
 } // namespace runtime

@@ -4,8 +4,11 @@
 
 namespace platform {
 
-std::unique_ptr<Desktop> CreateDesktop() {
-    return x11::Connect();
+std::unique_ptr<Desktop> CreateDesktop(Toolkit* toolkit) {
+    // The palette's window, the loop and the clipboard are the toolkit's.
+    if (!toolkit)
+        return nullptr;
+    return x11::Connect(*toolkit);
 }
 
 } // namespace platform

@@ -70,7 +70,7 @@ std::string QtRuntime::AppPath() {
 platform::InstanceCheck QtRuntime::PrevInstance() {
     if (options_.prevInstance)
         return options_.prevInstance();
-    return platform::PrevInstance(options_.display);
+    return platform::PrevInstance(options_.display, &toolkit_);
 }
 
 tray::Shell& QtRuntime::Shell() {
