@@ -57,7 +57,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mokorie: no X display: DISPLAY is not set\n");
         return 2;
     }
-    std::unique_ptr<platform::Desktop> desktop = platform::CreateDesktop();
+    // The desktop asks the runtime's toolkit for the palette's window, its loop and clipboard.
+    std::unique_ptr<platform::Toolkit> toolkit = runtime::CreateToolkit();
+    std::unique_ptr<platform::Desktop> desktop = platform::CreateDesktop(toolkit.get());
     if (!desktop) {
         std::fprintf(stderr, "mokorie: cannot open the X display %s\n", display);
         return 2;

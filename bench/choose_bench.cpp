@@ -4,7 +4,7 @@
 #include "dictionary/store.h"
 #include "platform/fake/fake_desktop.h"
 #include "runtime/qt/qt_runtime.h"
-#include "tray/shell_notify.h"
+#include "tray/qt/shell_notify.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,17 +1,14 @@
 #pragma once
 
+#include "platform/handle_types.h"
+
 #include <cstdint>
 #include <memory>
 
 // The desktop operations the palette calls, under the Windows names and argument orders it
-// was designed around. Each backend (x11/, fake/) implements them; results are never required.
+// was designed around. Each backend (x11/, win32/, fake/) implements them, and the program's
+// backend folder makes its own; results are never required.
 namespace platform {
-
-using HWND = std::int32_t; // a top-level window; 0 is none
-using BOOL = std::int32_t;
-using UINT = std::uint32_t;
-using DWORD = std::uint32_t;
-using BYTE = std::uint8_t;
 
 struct RECT {
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -55,7 +52,10 @@ class Desktop {
     virtual void SetClipboardText(const char16_t* text, std::size_t length) = 0;
 };
 
-// The backend for the display the program runs on; null when there is none.
-std::unique_ptr<Desktop> CreateDesktop();
+class Toolkit; // platform/toolkit.h
+
+// The backend for the display the program runs on; null when there is none. A backend that works
+// beside a toolkit (X11's, beside the one that owns the palette's window) needs it given.
+std::unique_ptr<Desktop> CreateDesktop(Toolkit* toolkit = nullptr);
 
 } // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "dictionary/entries.h"
+#include "platform/handle_types.h"
 #include "platform/prev_instance.h"
+#include "platform/toolkit.h"
 #include "tray/shell.h"
 
 #include <cstdint>
@@ -12,11 +14,11 @@
 
 // The form runtime the palette is written against: one borderless form with its controls, the
 // timers, modal message boxes, the program's folder and the previous-instance check. Each
-// runtime (qt/, fake/) implements it; runtime/form_runtime.cpp chooses the program's.
+// runtime (qt/, win32/, fake/) implements it; each program's runtime folder makes its own.
 namespace runtime {
 
-using HWND = std::int32_t;
-using HICON = tray::HICON;
+using platform::HICON;
+using platform::HWND;
 
 inline constexpr int vbOKOnly = 0, vbOKCancel = 1;
 inline constexpr int vbCritical = 16, vbQuestion = 32, vbExclamation = 48;
@@ -135,5 +137,10 @@ class FormRuntime {
 
 // The program's runtime for the display it runs on.
 std::unique_ptr<FormRuntime> CreateRuntime(int& argc, char** argv, const std::string& display);
+
+// The toolkit the program's runtime stands on, for a desktop backend that works beside it (X11's):
+// made before the runtime, it asks nothing of the toolkit until it is called. Null where the
+// desktop needs none.
+std::unique_ptr<platform::Toolkit> CreateToolkit();
 
 } // namespace runtime

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/desktop.h"
+#include "platform/handle_types.h"
 
 #include <array>
 #include <cstdint>
@@ -12,8 +12,8 @@ namespace tray {
 
 using platform::DWORD;
 using platform::HWND;
+using platform::HICON;
 using platform::UINT;
-using HICON = std::uint32_t;
 
 inline constexpr DWORD NIM_ADD = 0;
 inline constexpr DWORD NIM_DELETE = 2;

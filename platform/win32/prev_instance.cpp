@@ -49,7 +49,7 @@ bool userSid(std::wstring& sid) {
 
 // A mutex in the session's own namespace, named for the desktop and the user: one copy per
 // user and desktop. The handle is kept open until the process ends, however it ends.
-InstanceCheck PrevInstance(const std::string&) {
+InstanceCheck PrevInstance(const std::string&, Toolkit*) {
     std::wstring desk, sid;
     if (!desktopName(desk))
         return {InstanceCheck::Failed, failure("reading the desktop's name")};

@@ -72,7 +72,7 @@ void Win32Desktop::SetClipboardText(const char16_t* text, std::size_t length) {
 
 namespace platform {
 
-std::unique_ptr<Desktop> CreateDesktop() {
+std::unique_ptr<Desktop> CreateDesktop(Toolkit*) {
     return std::make_unique<win32::Win32Desktop>();
 }
 

@@ -2,9 +2,6 @@
 
 #include "platform/x11/xcb_util.h"
 
-#include <QCoreApplication>
-#include <QSocketNotifier>
-
 #include <unistd.h>
 
 namespace platform::x11 {
@@ -34,16 +31,13 @@ void Drain(xcb_connection_t* c) {
     xcb_flush(c);
 }
 
-void WatchRequests(xcb_connection_t* c) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app)
+void WatchRequests(xcb_connection_t* c, Toolkit* toolkit) {
+    if (!toolkit)
         return;
-    auto* notifier = new QSocketNotifier(xcb_get_file_descriptor(c), QSocketNotifier::Read, app);
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [c, notifier] {
+    toolkit->WatchReadable(xcb_get_file_descriptor(c), [c] {
         Drain(c);
         // A server that has gone has no more requests to send.
-        if (xcb_connection_has_error(c))
-            notifier->setEnabled(false);
+        return !xcb_connection_has_error(c);
     });
 }
 
@@ -56,7 +50,7 @@ xcb_window_t RootOf(xcb_connection_t* c, int screen) {
 
 } // namespace
 
-InstanceCheck ClaimServerSelection(const std::string& display) {
+InstanceCheck ClaimServerSelection(const std::string& display, Toolkit* toolkit) {
     if (held)
         return {InstanceCheck::First, {}};
     int screen = 0;
@@ -95,7 +89,7 @@ InstanceCheck ClaimServerSelection(const std::string& display) {
         return {InstanceCheck::Earlier, {}};
     }
     held = c;
-    WatchRequests(c);
+    WatchRequests(c, toolkit);
     return {InstanceCheck::First, {}};
 }
 
@@ -105,8 +99,8 @@ namespace platform {
 
 // The server decides; the lock stands behind it for a server that cannot be asked the same way
 // (two servers under one name see one lock).
-InstanceCheck PrevInstance(const std::string& display) {
-    InstanceCheck server = x11::ClaimServerSelection(display);
+InstanceCheck PrevInstance(const std::string& display, Toolkit* toolkit) {
+    InstanceCheck server = x11::ClaimServerSelection(display, toolkit);
     if (server.state != InstanceCheck::First)
         return server;
     return PrevInstanceLock(display);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/prev_instance.h"
+#include "platform/toolkit.h"
 
 #include <string>
 
@@ -10,6 +11,7 @@ namespace platform::x11 {
 // process by a window on a connection of its own, as window managers hold WM_Sn. Every name of
 // one server (":1", "unix:1", "localhost:1", "host:1") and every environment find the same
 // owner; a copy that ends, however it ends, takes its connection and the selection with it.
-InstanceCheck ClaimServerSelection(const std::string& display);
+// Requests for it are refused from the toolkit's loop; without a toolkit nobody answers them.
+InstanceCheck ClaimServerSelection(const std::string& display, Toolkit* toolkit);
 
 } // namespace platform::x11

@@ -5,12 +5,9 @@
 #include "platform/x11/focus_timing.h"
 #include "platform/x11/monitors.h"
 #include "platform/x11/paste.h"
-#include "platform/x11/qt_side.h"
+#include "platform/toolkit.h"
 #include "platform/x11/right_monitor.h"
 #include "platform/x11/x11_server.h"
-
-#include <QPointer>
-#include <QWidget>
 
 #include <chrono>
 #include <cmath>
@@ -34,7 +31,8 @@ constexpr uint32_t kSourcePager = 2; // _NET_ACTIVE_WINDOW from a tool acting fo
 // keeps it. It takes the focus itself only while the user types into the chooser.
 class X11Desktop final : public Desktop, private Server {
   public:
-    explicit X11Desktop(xcb_connection_t* c) : Server(c), owner_(ClipboardOwner::Start()) {}
+    X11Desktop(xcb_connection_t* c, Toolkit& toolkit)
+        : Server(c), toolkit_(toolkit), owner_(ClipboardOwner::Start()) {}
 
     HWND GetForegroundWindow() override {
         drainEvents();
@@ -82,8 +80,9 @@ class X11Desktop final : public Desktop, private Server {
         // Nothing of ours can have moved the focus away: the window manager's word stands.
         if (!ownHadFocus_ && activeKnown_ && active_ == hWnd)
             return 1;
-        // The palette that Qt just hid must be gone from the server before the focus is read.
-        RoundTripQt();
+        // The palette that the toolkit just hid must be gone from the server before the focus
+        // is read.
+        toolkit_.RoundTrip();
         xcb_window_t w = target_;
         if (focusWithin(w)) {
             ownHadFocus_ = false;
@@ -193,28 +192,22 @@ class X11Desktop final : public Desktop, private Server {
             bool paste = chord_.control && chord_.v;
             chord_ = {};
             if (paste) {
-                // The palette that Qt just hid must be gone from the server before the focus
-                // is read.
-                RoundTripQt();
+                // The palette that the toolkit just hid must be gone from the server before
+                // the focus is read.
+                toolkit_.RoundTrip();
                 paster_.Deliver(target_, entry_, pasteChord_);
             }
         }
     }
 
     BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int, int, int, int, UINT uFlags) override {
-        QWidget* widget = hWnd ? QWidget::find(static_cast<WId>(hWnd)) : nullptr;
-        if (!widget)
-            return 0;
-        own_ = static_cast<xcb_window_t>(hWnd);
-        ownWidget_ = widget;
-        // Shown and raised by Qt, on its own connection, so that Qt and the server agree on
-        // what is on screen. No window manager keeps an unmanaged window in a band: raised on
+        // Shown and raised by the toolkit, on its own connection, so that it and the server agree
+        // on what is on screen. No window manager keeps an unmanaged window in a band: raised on
         // each showing, it is above every managed window, panels included; out of the band, it
         // stays where it is until it is hidden.
-        if ((uFlags & SWP_SHOWWINDOW) && !widget->isVisible())
-            widget->show();
-        if (hWndInsertAfter == HWND_TOPMOST)
-            widget->raise();
+        if (!toolkit_.ShowWindow(hWnd, uFlags & SWP_SHOWWINDOW, hWndInsertAfter == HWND_TOPMOST))
+            return 0;
+        own_ = static_cast<xcb_window_t>(hWnd);
         return 1;
     }
 
@@ -232,15 +225,15 @@ class X11Desktop final : public Desktop, private Server {
         pasteChord_ = paster_.ChordOf(target_);
         bool primary = pasteChord_ == Chord::ShiftInsert;
         if (!owner_ || !owner_->Own(entry_, primary))
-            TakeClipboard(text, length);
+            toolkit_.TakeClipboard(text, length);
     }
 
   private:
-    bool ownShown() const { return own_ != 0 && ownWidget_ && ownWidget_->isVisible(); }
+    bool ownShown() { return own_ != 0 && toolkit_.Shown(static_cast<HWND>(own_)); }
 
+    Toolkit& toolkit_;
     xcb_window_t target_ = 0; // the window last handed the foreground
     xcb_window_t own_ = 0;    // the palette, as SetWindowPos names it
-    QPointer<QWidget> ownWidget_;
     bool ownHadFocus_ = false;
     struct ChordState {
         bool control = false, v = false;
@@ -253,14 +246,14 @@ class X11Desktop final : public Desktop, private Server {
 
 } // namespace
 
-std::unique_ptr<Desktop> Connect() {
+std::unique_ptr<Desktop> Connect(Toolkit& toolkit) {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (!c || xcb_connection_has_error(c)) {
         if (c)
             xcb_disconnect(c);
         return nullptr;
     }
-    return std::make_unique<X11Desktop>(c);
+    return std::make_unique<X11Desktop>(c, toolkit);
 }
 
 } // namespace platform::x11

@@ -2,7 +2,7 @@
 
 #include "resources/icons.h"
 #include "runtime/qt/message_box.h"
-#include "tray/shell_notify.h"
+#include "tray/qt/shell_notify.h"
 
 #include <QPixmap>
 
@@ -70,7 +70,7 @@ std::string QtRuntime::AppPath() {
 platform::InstanceCheck QtRuntime::PrevInstance() {
     if (options_.prevInstance)
         return options_.prevInstance();
-    return platform::PrevInstance(options_.display);
+    return platform::PrevInstance(options_.display, &toolkit_);
 }
 
 tray::Shell& QtRuntime::Shell() {

@@ -3,6 +3,7 @@
 #include "runtime/form_runtime.h"
 #include "runtime/qt/form_timer.h"
 #include "runtime/qt/form_window.h"
+#include "runtime/qt/qt_toolkit.h"
 
 #include <QApplication>
 
@@ -54,6 +55,7 @@ class QtRuntime : public FormRuntime {
   private:
     std::unique_ptr<QApplication> app_;
     Options options_;
+    QtToolkit toolkit_; // the loop that refuses requests for the single-copy claim
     std::unique_ptr<tray::NotificationArea> ownShell_;
     tray::NotificationArea* shell_;
     std::unique_ptr<FormWindow> window_;

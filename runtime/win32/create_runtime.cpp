@@ -8,4 +8,9 @@ std::unique_ptr<FormRuntime> CreateRuntime(int&, char**, const std::string&) {
     return std::make_unique<win32::Win32Runtime>();
 }
 
+// The Windows desktop calls the system itself, beside no toolkit.
+std::unique_ptr<platform::Toolkit> CreateToolkit() {
+    return nullptr;
+}
+
 } // namespace runtime

@@ -4,7 +4,7 @@
 #include "platform/fake/fake_desktop.h"
 #include "runtime/qt/qt_runtime.h"
 #include "tests/support/temp_dir.h"
-#include "tray/shell_notify.h"
+#include "tray/qt/shell_notify.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tests/qt/qt_fixture.h"
 #include "tests/qt/sni_host.h"
-#include "tray/status_notifier_item.h"
-#include "tray/xembed_icon.h"
+#include "tray/qt/status_notifier_item.h"
+#include "tray/qt/xembed_icon.h"
 
 #include <QApplication>
 #include <QTest>

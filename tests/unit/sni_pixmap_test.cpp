@@ -1,5 +1,5 @@
 #include "resources/icons.h"
-#include "tray/sni_types.h"
+#include "tray/qt/sni_types.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tray/sni_types.h"
+#include "tray/qt/sni_types.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusVariant>

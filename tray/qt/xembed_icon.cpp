@@ -1,4 +1,4 @@
-#include "tray/xembed_icon.h"
+#include "tray/qt/xembed_icon.h"
 
 #include "platform/x11/tray_dock.h"
 

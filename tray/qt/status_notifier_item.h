@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tray/notifyicondata.h"
-#include "tray/sni_types.h"
+#include "tray/qt/sni_types.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>

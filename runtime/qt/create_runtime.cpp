@@ -1,6 +1,7 @@
 #include "runtime/form_runtime.h"
 
 #include "runtime/qt/qt_runtime.h"
+#include "runtime/qt/qt_toolkit.h"
 
 namespace runtime {
 
@@ -15,6 +16,10 @@ std::unique_ptr<FormRuntime> CreateRuntime(int& argc, char** argv, const std::st
     qt::Options options;
     options.display = display;
     return std::make_unique<qt::QtRuntime>(std::move(options), std::move(app));
+}
+
+std::unique_ptr<platform::Toolkit> CreateToolkit() {
+    return std::make_unique<qt::QtToolkit>();
 }
 
 } // namespace runtime

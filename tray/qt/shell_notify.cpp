@@ -1,8 +1,8 @@
-#include "tray/shell_notify.h"
+#include "tray/qt/shell_notify.h"
 
 #include "platform/x11/tray_dock.h"
-#include "tray/status_notifier_item.h"
-#include "tray/xembed_icon.h"
+#include "tray/qt/status_notifier_item.h"
+#include "tray/qt/xembed_icon.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>

@@ -1,4 +1,4 @@
-#include "tray/item_menu.h"
+#include "tray/qt/item_menu.h"
 
 #include <QMetaObject>
 

@@ -1,4 +1,4 @@
-#include "tray/sni_types.h"
+#include "tray/qt/sni_types.h"
 
 #include <QDBusMetaType>
 

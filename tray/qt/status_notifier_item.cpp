@@ -1,6 +1,6 @@
-#include "tray/status_notifier_item.h"
+#include "tray/qt/status_notifier_item.h"
 
-#include "tray/item_menu.h"
+#include "tray/qt/item_menu.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>
