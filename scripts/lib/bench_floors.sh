@@ -42,17 +42,19 @@ floors_qt_tick_row() {
 
 # Start-up to the icon docked, against a bare Qt program with one hidden window and one tray
 # icon; the two alternate, round by round. The resident set is read once the icon is docked.
+# Run in $(...): what it starts is stopped here, as the bench's cleanup does not know it.
 docked_round() { # program -> "ms rss-kB"
     local t0 ms pid
     wait_undocked
     t0=$(now_ms)
     "$1" >/dev/null 2>&1 &
     pid=$!
-    PIDS+=("$pid")
-    wait_docked; ms=$(( $(now_ms) - t0 ))
+    WAIT_EVERY=0.005 poll_for 30 docked ||
+        { kill "$pid"; wait "$pid" 2>/dev/null; stop_run "the tray icon of $1 never came (waited 30 s)"; }
+    ms=$(( $(now_ms) - t0 ))
     sleep 0.5
     echo "$ms $(rss_kb "$pid")"
-    kill "$pid"; wait "$pid" 2>/dev/null; forget "$pid"
+    kill "$pid"; wait "$pid" 2>/dev/null
 }
 floors_median() { sort -n "$1" | awk '{a[NR] = $1} END {print NR ? a[int((NR + 1) / 2)] : "-"}'; }
 floors_docked_rows() {

@@ -118,9 +118,14 @@ desk_start() {
     local width=(--widthtype request)
     [ -n "${DESK_TRAYER_WIDTH:-}" ] && width=(--widthtype pixel --width "$DESK_TRAYER_WIDTH")
     trayer --edge bottom --align right "${width[@]}" --height 24 \
-        --SetDockType true --SetPartialStrut true >/dev/null 2>&1 &
-    DESK_PIDS+=($!)
-    poll_for 30 desk_panel_shown || { echo "trayer's panel did not show within 30 s" >&2; return 1; }
+        --SetDockType true --SetPartialStrut true >"$DESK_DIR/trayer.log" 2>&1 &
+    local trayer=$!
+    DESK_PIDS+=("$trayer")
+    poll_for 30 desk_panel_shown || {
+        kill -0 "$trayer" 2>/dev/null && echo "trayer's panel did not show within 30 s" >&2 ||
+            { wait "$trayer"; echo "trayer ended (status $?) before its panel showed: $(tail -n 3 "$DESK_DIR/trayer.log" | tr '\n' ' ')" >&2; }
+        return 1
+    }
     poll_for 30 desk_strut_counted || { echo "$wm did not count the tray's strut within 30 s" >&2; return 1; }
 }
 

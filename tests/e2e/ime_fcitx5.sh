@@ -59,10 +59,25 @@ check_text() { # what got expected
     [ "$2" = "$3" ] || { echo "expected: $3"; echo "got:      $2"; }
 }
 
-# fcitx5's own account of its input contexts: a field of zenity's holds the focus.
-field_ic_focused() {
-    gdbus call --session --dest org.fcitx.Fcitx5 --object-path /controller \
-        --method org.fcitx.Fcitx.Controller1.DebugInfo 2>/dev/null | grep -q 'program:zenity .*focus:1'
+# fcitx5's own account of its input contexts (FX_AS: the command prefix of the user it runs as).
+FX_AS=()
+fcitx5_contexts() {
+    "${FX_AS[@]}" gdbus call --session --dest org.fcitx.Fcitx5 --object-path /controller \
+        --method org.fcitx.Fcitx.Controller1.DebugInfo 2>/dev/null
+}
+# A field of zenity's holds the focus.
+field_ic_focused() { fcitx5_contexts | grep -q 'program:zenity .*focus:1'; }
+field_ic_known() { fcitx5_contexts | grep -q 'program:zenity '; }
+# The field's GTK module makes its input context over D-Bus while the window manager may already
+# have given the field the focus, and a focus that came first is not told to fcitx5 (seen under
+# load: the context stays at focus:0 with the X focus in the field). Once fcitx5 knows the
+# context, the field loses the focus to the tray for a moment and gets it back, as a click away
+# and back would.
+field_ic_focus() {
+    wait_for "fcitx5's input context of the field" 20 field_ic_known
+    field_ic_focused && return 0
+    xdotool windowfocus --sync "$(xdotool search --name '^panel$' | head -1)" 2>/dev/null
+    focus_to "$FIELD_ID"
 }
 bus_answers() {
     gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
@@ -132,10 +147,11 @@ prog=$(program_folder)
 lines=(); for i in $(seq 30); do lines+=("$entry"); done # any row of the list is this entry
 dictionary "$prog" a.dic "${lines[@]}"
 start_program "$prog"
-check "the program docks its icon" wait_for "the program's icon in the tray" 30 icons_docked 24
+check "the program docks its icon" wait_for "the program's icon in the tray" 30 program_docked
 sleep 0.3
 
 start_field addon
+field_ic_focus
 check "the field's input context has fcitx5's focus" poll_for 20 field_ic_focused
 check "the input method is off" test "$(fcitx5-remote)" = 1
 keys=$(keys_seen)
@@ -162,6 +178,7 @@ check "fcitx5 starts without the addon" \
     start_fcitx5 "$SYSTEM_ADDONS" /usr/share "$E2E_TMP/fcitx5-plain.log"
 check "without the addon, the route is unavailable" test "$("$IME_COMMIT" fcitx5 x)" = unavailable
 start_field plain
+field_ic_focus
 check "the field's input context has fcitx5's focus" poll_for 20 field_ic_focused
 keys=$(keys_seen)
 pastes 20 "no addon"
@@ -175,6 +192,7 @@ start_bus || { echo "FAIL: the session bus did not start again"; exit 1; }
 check "fcitx5 starts again with the addon" \
     start_fcitx5 "$ADDON_LIBS:$SYSTEM_ADDONS" "$ADDON_DATA:/usr/share" "$E2E_TMP/fcitx5-again.log"
 start_field again
+field_ic_focus
 check "the field's input context has fcitx5's focus" poll_for 20 field_ic_focused
 keys=$(keys_seen)
 pastes 5 "bus again"
@@ -182,7 +200,7 @@ check "after the bus came back, no key reached fcitx5 for the pastes" test "$(ke
 check_text "after the bus came back, the field holds exactly the entries" "$(field_text)" "$(repeat "$entry" 5)"
 stop_fcitx5
 kill "$MOKORIE_PID"; wait "$MOKORIE_PID" 2>/dev/null
-check "root's program has gone from the tray" wait_for "the tray without the program's icon" 30 icons_docked 2
+check "root's program has gone from the tray" wait_for "the tray without the program's icon" 30 program_undocked
 # Nothing held back, no sanitizer's report.
 check "root's program printed nothing" test -z "$(log_noise)"
 log_noise
@@ -259,7 +277,7 @@ check "the user's fcitx5 starts with the addon" poll_for 20 bash -c \
 
 start_as "$ulog/mokorie.log" "$uprog/mokorie"
 MOKORIE_PID=$USER_PID PALETTE_ID=""
-check "the user's program docks its icon" wait_for "the program's icon in the tray" 30 icons_docked 24
+check "the user's program docks its icon" wait_for "the program's icon in the tray" 30 program_docked
 sleep 0.3
 FIELD_OUT="$ulog/field.out"
 start_as "$FIELD_OUT.log" sh -c "exec zenity --entry --title mozc --text 'type here' >'$FIELD_OUT' 2>/dev/null"
@@ -267,10 +285,9 @@ FIELD_PID=$USER_PID
 window_of "the user's text field mozc (zenity)" "$FIELD_PID" "$FIELD_OUT.log" --pid "$FIELD_PID" --name mozc
 FIELD_ID=$E2E_FOUND
 check "the user's field has the focus" focus_to "$FIELD_ID"
-check "the field's input context has fcitx5's focus" poll_for 20 bash -c \
-    "runuser -u '$TEST_USER' -- env DBUS_SESSION_BUS_ADDRESS='$USER_BUS' gdbus call --session \
-     --dest org.fcitx.Fcitx5 --object-path /controller --method org.fcitx.Fcitx.Controller1.DebugInfo |
-     grep -q 'program:zenity .*focus:1'"
+FX_AS=(runuser -u "$TEST_USER" -- env DBUS_SESSION_BUS_ADDRESS="$USER_BUS")
+field_ic_focus
+check "the field's input context has fcitx5's focus" poll_for 20 field_ic_focused
 as_user fcitx5-remote -o
 check "mozc is on" poll_for 20 bash -c '[ "$(runuser -u "$1" -- env DBUS_SESSION_BUS_ADDRESS="$2" fcitx5-remote)" = 2 ]' \
     _ "$TEST_USER" "$USER_BUS"

@@ -120,7 +120,7 @@ run_program() {
     "${RUN[@]}" "$1/mokorie" >"$MOKORIE_LOG" 2>&1 &
     MOKORIE_PID=$!
     E2E_PIDS+=("$MOKORIE_PID")
-    wait_for "the program's icon in the tray" 30 icons_docked 24
+    wait_for "the program's icon in the tray" 30 program_docked
     sleep 0.3
 }
 

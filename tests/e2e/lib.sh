@@ -71,6 +71,15 @@ icons_docked() { [ "$(tray_width)" = "$1" ]; } # 2 px empty, 24 with one icon
 # a window an icon holds, such as Qt's user-time window, is no icon).
 tray_icons() { xwininfo -name panel -tree 2>/dev/null | grep -cE '^ {8}[0-9]+ child(ren)?:'; }
 icons_in_tray() { [ "$(tray_icons)" = "$1" ]; }
+# The program's own icon among those docked (an input method docks one too, when it comes).
+program_docked() {
+    local w
+    for w in $(xwininfo -name panel -tree 2>/dev/null | grep -E '^ {8}0x[0-9a-f]+ ' | awk '{print $1}'); do
+        [ "$(xdotool getwindowpid "$w" 2>/dev/null)" = "$MOKORIE_PID" ] && return 0
+    done
+    return 1
+}
+program_undocked() { ! program_docked; }
 
 # The palette's window: of the program's windows with its title (a question box has it too),
 # the one no window manager handles. Found once where it is called in the test's own shell.

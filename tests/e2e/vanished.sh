@@ -16,8 +16,11 @@ sleep 0.3
 keys_log="$E2E_TMP/keys.log"
 xinput test-xi2 --root >"$keys_log" 2>&1 &
 E2E_PIDS+=($!)
-sleep 0.5
 keys_seen() { grep -c 'EVENT type 13 (RawKeyPress)' "$keys_log"; }
+# A watch that has not started yet would see no key of the paste either: a Shift, which types
+# nothing, shows it watching.
+watching() { xdotool key shift; sleep 0.1; [ "$(keys_seen)" -gt 0 ]; }
+wait_for "xinput's watch of the keys" 20 watching
 
 # The palette is up over the field; the field's program ends, and no window is left to be in
 # front (the tray is a dock, which no window manager hands the focus).
