@@ -3,7 +3,7 @@
 # and dictionary for its own system.
 add_library(dictionary_entries STATIC dictionary/entries.cpp)
 
-add_library(tray_record STATIC tray/notifyicondata.cpp)
+add_library(tray_record STATIC tray/notifyicondata.cpp tray/icon_table.cpp)
 target_link_libraries(tray_record PRIVATE cp932)
 
 # Form1, its handlers and procedures.

@@ -52,7 +52,7 @@ TEST_F(QtFormTest, NoTickRunsWhileTheStartupFailureIsShown) {
         duringBox = desktop.names();
         shownDuringBox = window().isVisible();
     };
-    make(shell).Form_Load();
+    make().Form_Load();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_FALSE(anyTick(duringBox));
     EXPECT_FALSE(shownDuringBox);
