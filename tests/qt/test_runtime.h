@@ -15,6 +15,27 @@ namespace qt_test {
 // The Qt runtime as Form1 sees it in the Qt tests and the benchmarks: its form, controls, timers and icons, with the
 // test's program folder and single-copy answer, message boxes answered by the test unless it
 // wants the runtime's own, and the shell's records kept on their way.
+// One of the runtime's timers as Form1 holds it, counting the ticks that reach Form1's gate.
+class CountingTimer : public runtime::Timer {
+  public:
+    explicit CountingTimer(runtime::Timer& inner) : inner_(inner) {
+        inner_.Timer_ = [this] {
+            ++ticks;
+            if (Timer_)
+                Timer_();
+        };
+    }
+    bool Enabled() const override { return inner_.Enabled(); }
+    void SetEnabled(bool on) override { inner_.SetEnabled(on); }
+    int Interval() const override { return inner_.Interval(); }
+    void SetInterval(int ms) override { inner_.SetInterval(ms); }
+
+    int ticks = 0;
+
+  private:
+    runtime::Timer& inner_;
+};
+
 class TestRuntime : public runtime::FormRuntime {
   public:
     using MsgBoxFn =
@@ -22,14 +43,15 @@ class TestRuntime : public runtime::FormRuntime {
 
     TestRuntime(std::unique_ptr<tray::NotificationArea> area, std::string programDir,
                 MsgBoxFn msgBox)
-        : qt({}, std::move(area)), shell(qt.Shell()), programDir_(std::move(programDir)),
+        : qt({}, std::move(area)), timer1(qt.Timer1()), timer2(qt.Timer2()), shell(qt.Shell()),
+          programDir_(std::move(programDir)),
           msgBox_(std::move(msgBox)) {}
 
     runtime::Form& Me() override { return qt.Me(); }
     runtime::ListBox& List1() override { return qt.List1(); }
     runtime::ComboBox& Combo1() override { return qt.Combo1(); }
-    runtime::Timer& Timer1() override { return qt.Timer1(); }
-    runtime::Timer& Timer2() override { return qt.Timer2(); }
+    runtime::Timer& Timer1() override { return timer1; }
+    runtime::Timer& Timer2() override { return timer2; }
     const runtime::PictureBox& Picture1() override { return qt.Picture1(); }
     const runtime::PictureBox& Picture2() override { return qt.Picture2(); }
     int MsgBox(const std::u16string& p, int b, const std::u16string& t) override {
@@ -41,6 +63,7 @@ class TestRuntime : public runtime::FormRuntime {
     int Run() override { return qt.Run(); }
 
     runtime::qt::QtRuntime qt;
+    CountingTimer timer1, timer2;
     testing_support::RecordingShell shell;
 
   private:
