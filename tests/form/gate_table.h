@@ -17,21 +17,30 @@ namespace gate {
 // The handlers that open a box.
 enum class Opener { DropQuestion, ExitNotice, LoadError, StartupFailure };
 // What can arrive meanwhile: every event the runtime raises, as the user or the system gives it.
-enum class Arrival { TrayExit, TrayPause, LeftClick, RightClick, Drop, Choose, Enter, OpenChooser,
-                     Ticks };
+enum class Arrival {
+    TrayExit,
+    TrayPause,
+    LeftClick,
+    RightClick,
+    Drop,
+    Choose,
+    Enter,
+    OpenChooser,
+    Ticks
+};
 
 inline constexpr Opener kOpeners[] = {Opener::DropQuestion, Opener::ExitNotice, Opener::LoadError,
                                       Opener::StartupFailure};
-inline constexpr Arrival kArrivals[] = {Arrival::TrayExit, Arrival::TrayPause, Arrival::LeftClick,
-                                        Arrival::RightClick, Arrival::Drop, Arrival::Choose,
-                                        Arrival::Enter, Arrival::OpenChooser, Arrival::Ticks};
+inline constexpr Arrival kArrivals[] = {
+    Arrival::TrayExit, Arrival::TrayPause, Arrival::LeftClick,   Arrival::RightClick, Arrival::Drop,
+    Arrival::Choose,   Arrival::Enter,     Arrival::OpenChooser, Arrival::Ticks};
 
 inline const char* NameOf(Opener o) {
     const char* names[] = {"DropQuestion", "ExitNotice", "LoadError", "StartupFailure"};
     return names[static_cast<int>(o)];
 }
 inline const char* NameOf(Arrival a) {
-    const char* names[] = {"TrayExit", "TrayPause", "LeftClick", "RightClick", "Drop",
+    const char* names[] = {"TrayExit", "TrayPause", "LeftClick",   "RightClick", "Drop",
                            "Choose",   "Enter",     "OpenChooser", "Ticks"};
     return names[static_cast<int>(a)];
 }

@@ -56,7 +56,9 @@ class QtFormTest : public testing_support::FormHarness {
     runtime::qt::FormWindow& window() { return dynamic_cast<runtime::qt::FormWindow&>(rt->Me()); }
     runtime::qt::ListBox& list() { return *window().List1; }
     runtime::qt::ComboBox& combo() { return *window().Combo1; }
-    runtime::qt::FormTimer& timer1() { return dynamic_cast<runtime::qt::FormTimer&>(rt->qt.Timer1()); }
+    runtime::qt::FormTimer& timer1() {
+        return dynamic_cast<runtime::qt::FormTimer&>(rt->qt.Timer1());
+    }
     testing_support::RecordingShell& shell() { return rt->shell; }
 
     bool realBoxes = false; // the runtime's own boxes, on the offscreen screen

@@ -12,10 +12,10 @@
 
 namespace qt_test {
 
-// The Qt runtime as Form1 sees it in the Qt tests and the benchmarks: its form, controls, timers and icons, with the
-// test's program folder and single-copy answer, message boxes answered by the test unless it
-// wants the runtime's own, and the shell's records kept on their way.
-// One of the runtime's timers as Form1 holds it, counting the ticks that reach Form1's gate.
+// The Qt runtime as Form1 sees it in the Qt tests and the benchmarks: its form, controls, timers
+// and icons, with the test's program folder and single-copy answer, message boxes answered by the
+// test unless it wants the runtime's own, and the shell's records kept on their way. One of the
+// runtime's timers as Form1 holds it, counting the ticks that reach Form1's gate.
 class CountingTimer : public runtime::Timer {
   public:
     explicit CountingTimer(runtime::Timer& inner) : inner_(inner) {
@@ -44,8 +44,7 @@ class TestRuntime : public runtime::FormRuntime {
     TestRuntime(std::unique_ptr<tray::NotificationArea> area, std::string programDir,
                 MsgBoxFn msgBox)
         : qt({}, std::move(area)), timer1(qt.Timer1()), timer2(qt.Timer2()), shell(qt.Shell()),
-          programDir_(std::move(programDir)),
-          msgBox_(std::move(msgBox)) {}
+          programDir_(std::move(programDir)), msgBox_(std::move(msgBox)) {}
 
     runtime::Form& Me() override { return qt.Me(); }
     runtime::ListBox& List1() override { return qt.List1(); }

@@ -77,9 +77,9 @@ void NotificationArea::Show(const Key& key, Entry& e) {
                     [this](const QString&, const QString&, const QString& owner) {
                         WatcherChanged(!owner.isEmpty());
                     });
-            bus_.connect(kWatcherService, QStringLiteral("/StatusNotifierWatcher"),
-                          kWatcherService, QStringLiteral("StatusNotifierHostRegistered"), this,
-                          SLOT(HostRegistered()));
+            bus_.connect(kWatcherService, QStringLiteral("/StatusNotifierWatcher"), kWatcherService,
+                         QStringLiteral("StatusNotifierHostRegistered"), this,
+                         SLOT(HostRegistered()));
             // Asked of the bus itself, which answers at once; the watcher is asked nothing here.
             QDBusReply<bool> owned = bus_.interface()->isServiceRegistered(kWatcherService);
             watcherPresent_ = owned.isValid() && owned.value();
