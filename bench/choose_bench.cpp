@@ -3,8 +3,7 @@
 #include "app/form1.h"
 #include "dictionary/store.h"
 #include "platform/fake/fake_desktop.h"
-#include "runtime/qt/qt_runtime.h"
-#include "tray/qt/shell_notify.h"
+#include "tests/qt/test_runtime.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,13 +29,8 @@ int main(int argc, char** argv) {
             big << "(\x81\x45\x83\xd6\x81\x45) " << i << " \x8a\xe7\x95\xb6\x8e\x9a\r\n";
     }
     platform::FakeDesktop desktop;
-    tray::NotificationArea shell(false);
-    runtime::qt::Options options;
-    options.shell = &shell;
-    options.programDir = dir.string();
-    options.prevInstance = [] { return platform::InstanceCheck{}; };
-    options.msgBox = [](const std::u16string&, int, const std::u16string&) { return 1; };
-    runtime::qt::QtRuntime rt(options);
+    qt_test::TestRuntime rt(qt_test::Unseen(), dir.string(),
+                            [](const std::u16string&, int, const std::u16string&) { return 1; });
     app::Form1 form(rt, desktop);
     form.Form_Load();
     std::string folder = form.DictionaryFolder();

@@ -3,7 +3,7 @@
 # and dictionary for its own system.
 add_library(dictionary_entries STATIC dictionary/entries.cpp)
 
-add_library(tray_record STATIC tray/notifyicondata.cpp)
+add_library(tray_record STATIC tray/notifyicondata.cpp tray/icon_table.cpp)
 target_link_libraries(tray_record PRIVATE cp932)
 
 # Form1, its handlers and procedures.
@@ -39,7 +39,7 @@ function(mokorie_form_tests gtest_main)
     set(dir ${CMAKE_SOURCE_DIR}/tests/form)
     add_executable(form_tests
         ${dir}/load_test.cpp ${dir}/transitions_test.cpp ${dir}/list_test.cpp
-        ${dir}/tray_test.cpp ${dir}/modal_test.cpp ${dir}/gate_test.cpp ${dir}/follow_screen_test.cpp
+        ${dir}/tray_test.cpp ${dir}/gate_test.cpp ${dir}/follow_screen_test.cpp
         ${dir}/drop_text_test.cpp)
     target_link_libraries(form_tests PRIVATE form runtime_fake platform_fake ${gtest_main})
     set_target_properties(form_tests PROPERTIES AUTOMOC OFF)

@@ -11,8 +11,8 @@
 namespace tray {
 
 using platform::DWORD;
-using platform::HWND;
 using platform::HICON;
+using platform::HWND;
 using platform::UINT;
 
 inline constexpr DWORD NIM_ADD = 0;

@@ -1,11 +1,11 @@
 #include "platform/x11/x11_desktop.h"
 
 #include "dictionary/names.h"
+#include "platform/toolkit.h"
 #include "platform/x11/clipboard_owner.h"
 #include "platform/x11/focus_timing.h"
 #include "platform/x11/monitors.h"
 #include "platform/x11/paste.h"
-#include "platform/toolkit.h"
 #include "platform/x11/right_monitor.h"
 #include "platform/x11/x11_server.h"
 

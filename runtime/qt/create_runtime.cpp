@@ -2,6 +2,7 @@
 
 #include "runtime/qt/qt_runtime.h"
 #include "runtime/qt/qt_toolkit.h"
+#include "tray/qt/shell_notify.h"
 
 namespace runtime {
 
@@ -13,9 +14,8 @@ std::unique_ptr<FormRuntime> CreateRuntime(int& argc, char** argv, const std::st
     auto app = std::make_unique<QApplication>(argc, argv);
     // The palette hides itself all day; closing a message box must not end the program.
     app->setQuitOnLastWindowClosed(false);
-    qt::Options options;
-    options.display = display;
-    return std::make_unique<qt::QtRuntime>(std::move(options), std::move(app));
+    auto shell = std::make_unique<tray::NotificationArea>(QDBusConnection::sessionBus());
+    return std::make_unique<qt::QtRuntime>(display, std::move(shell), std::move(app));
 }
 
 std::unique_ptr<platform::Toolkit> CreateToolkit() {

@@ -15,11 +15,9 @@ QIcon iconOf(const QImage& image) {
 
 } // namespace
 
-QtRuntime::QtRuntime(Options options, std::unique_ptr<QApplication> app)
-    : app_(std::move(app)), options_(std::move(options)) {
-    if (!options_.shell)
-        ownShell_ = std::make_unique<tray::NotificationArea>(true);
-    shell_ = options_.shell ? options_.shell : ownShell_.get();
+QtRuntime::QtRuntime(std::string display, std::unique_ptr<tray::NotificationArea> shell,
+                     std::unique_ptr<QApplication> app)
+    : app_(std::move(app)), display_(std::move(display)), shell_(std::move(shell)) {
     window_ = std::make_unique<FormWindow>();
     picture1_.Picture = shell_->RegisterIcon(iconOf(resources::RunningIcon()));
     picture2_.Picture = shell_->RegisterIcon(iconOf(resources::PausedIcon()));
@@ -37,8 +35,6 @@ QtRuntime::QtRuntime(Options options, std::unique_ptr<QApplication> app)
 QtRuntime::~QtRuntime() = default;
 
 int QtRuntime::MsgBox(const std::u16string& prompt, int buttons, const std::u16string& title) {
-    if (options_.msgBox)
-        return options_.msgBox(prompt, buttons, title);
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (buttons & 0x70) {
     case vbCritical:
@@ -62,15 +58,11 @@ int QtRuntime::MsgBox(const std::u16string& prompt, int buttons, const std::u16s
 }
 
 std::string QtRuntime::AppPath() {
-    if (!options_.programDir.empty())
-        return options_.programDir;
     return QCoreApplication::applicationDirPath().toStdString();
 }
 
 platform::InstanceCheck QtRuntime::PrevInstance() {
-    if (options_.prevInstance)
-        return options_.prevInstance();
-    return platform::PrevInstance(options_.display, &toolkit_);
+    return platform::PrevInstance(display_, &toolkit_);
 }
 
 tray::Shell& QtRuntime::Shell() {

@@ -7,7 +7,6 @@
 
 #include <QApplication>
 
-#include <functional>
 #include <memory>
 
 namespace tray {
@@ -16,22 +15,12 @@ class NotificationArea;
 
 namespace runtime::qt {
 
-using MsgBoxFn =
-    std::function<int(const std::u16string& prompt, int buttons, const std::u16string& title)>;
-
-// What a test may put in the place of the desktop's own.
-struct Options {
-    tray::NotificationArea* shell = nullptr;               // null: the desktop's tray, owned here
-    std::string programDir;                                // empty: the program's folder
-    std::function<platform::InstanceCheck()> prevInstance; // null: the lock for the display
-    std::string display;
-    MsgBoxFn msgBox; // null: a message box on the screen
-};
-
-// The form runtime over Qt Widgets on X11. A QApplication exists before it is made.
+// The form runtime over Qt Widgets on X11, for the display it names, showing its icons in the
+// given notification area. A QApplication exists before it is made.
 class QtRuntime : public FormRuntime {
   public:
-    explicit QtRuntime(Options options, std::unique_ptr<QApplication> app = nullptr);
+    QtRuntime(std::string display, std::unique_ptr<tray::NotificationArea> shell,
+              std::unique_ptr<QApplication> app = nullptr);
     ~QtRuntime() override;
 
     Form& Me() override { return *window_; }
@@ -48,16 +37,11 @@ class QtRuntime : public FormRuntime {
     tray::Shell& Shell() override;
     int Run() override;
 
-    // The widgets, for tests of what Qt itself does.
-    FormWindow& Window() { return *window_; }
-    FormTimer& QtTimer1() { return timer1_; }
-
   private:
     std::unique_ptr<QApplication> app_;
-    Options options_;
+    std::string display_;
     QtToolkit toolkit_; // the loop that refuses requests for the single-copy claim
-    std::unique_ptr<tray::NotificationArea> ownShell_;
-    tray::NotificationArea* shell_;
+    std::unique_ptr<tray::NotificationArea> shell_;
     std::unique_ptr<FormWindow> window_;
     FormTimer timer1_, timer2_;
     PictureBox picture1_, picture2_;

@@ -2,13 +2,14 @@
 
 #include "app/form1.h"
 #include "platform/fake/fake_desktop.h"
-#include "runtime/qt/qt_runtime.h"
-#include "tests/support/temp_dir.h"
+#include "tests/qt/test_runtime.h"
+#include "tests/support/form_harness.h"
 #include "tray/qt/shell_notify.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 
 #include <memory>
 #include <string>
@@ -17,96 +18,51 @@
 namespace qt_test {
 
 namespace fs = std::filesystem;
+using testing_support::kEditor;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
 
-inline constexpr platform::HWND kEditor = 111;
-
-struct Box {
-    std::u16string prompt;
-    int buttons;
-    std::u16string title;
-};
-
-// Form1 on the Qt runtime (offscreen) with the fake desktop, a tray that only keeps its icons
-// unless a test gives one of its own, and message boxes that are recorded instead of shown.
-class QtFormTest : public testing::Test {
+// Form1 on the Qt runtime (offscreen) with the fake desktop, a tray on no bus unless a test
+// gives one of its own, and message boxes that are recorded instead of shown.
+class QtFormTest : public testing_support::FormHarness {
   protected:
-    QtFormTest() {
-        desktop.foreground = kEditor;
-        desktop.workArea = {0, 0, 1280, 776};
-        fs::create_directory(folder());
-    }
+    ~QtFormTest() override { form.reset(); }
 
-    fs::path folder() const { return program.path() / "顔文字辞書"; }
-    void dic(const std::string& name, const std::string& bytes) {
-        WriteBytes(folder() / name, bytes);
-    }
-
-    app::Form1& make(tray::NotificationArea& tray) {
-        runtime::qt::Options options;
-        options.shell = &tray;
-        options.programDir = program.path().string();
-        options.prevInstance = [] { return platform::InstanceCheck{}; };
+    app::Form1& make(std::unique_ptr<tray::NotificationArea> tray = Unseen()) {
+        TestRuntime::MsgBoxFn recorded;
         if (!realBoxes)
-            options.msgBox = [this](const std::u16string& p, int b, const std::u16string& t) {
-                boxes.push_back({p, b, t});
-                if (onBox)
-                    onBox();
-                return 1;
+            recorded = [this](const std::u16string& p, int b, const std::u16string& t) {
+                return RecordBox(p, b, t);
             };
-        rt = std::make_unique<runtime::qt::QtRuntime>(options);
+        rt = std::make_unique<TestRuntime>(std::move(tray), program.path().string(), recorded);
         form = std::make_unique<app::Form1>(*rt, desktop);
         return *form;
     }
 
-    app::Form1& load(tray::NotificationArea& tray) {
-        make(tray).Form_Load();
+    app::Form1& load(std::unique_ptr<tray::NotificationArea> tray = Unseen()) {
+        make(std::move(tray)).Form_Load();
         desktop.clear();
         return *form;
     }
-    app::Form1& load() { return load(shell); }
 
-    runtime::qt::FormWindow& window() { return rt->Window(); }
-    runtime::qt::ListBox& list() { return *rt->Window().List1; }
-    runtime::qt::ComboBox& combo() { return *rt->Window().Combo1; }
-
-    std::string state() const {
-        bool t1 = form->Timer1.Enabled(), t2 = form->Timer2.Enabled(), shown = form->Me.Visible();
-        if (t1 && t2 && !shown)
-            return "waiting";
-        if (!t1 && t2 && shown)
-            return "shown";
-        if (!t1 && t2 && !shown)
-            return "dismissed";
-        if (!t1 && !t2 && !shown)
-            return "paused";
-        return std::string("T1=") + (t1 ? "on" : "off") + " T2=" + (t2 ? "on" : "off") +
-               (shown ? " shown" : " hidden");
-    }
-
-    void enter(const std::string& s) {
-        bool t1 = s == "waiting", t2 = s != "paused", shown = s == "shown";
-        form->Timer1.SetEnabled(t1);
-        form->Timer2.SetEnabled(t2);
+    void SetShown(bool shown) override {
         if (shown)
             window().show();
         else
             window().hide();
-        ASSERT_EQ(state(), s);
     }
 
-    static constexpr int kIn = 1200, kOut = 500;
+    // The runtime's own widgets, for what Qt itself does.
+    runtime::qt::FormWindow& window() { return dynamic_cast<runtime::qt::FormWindow&>(rt->Me()); }
+    runtime::qt::ListBox& list() { return *window().List1; }
+    runtime::qt::ComboBox& combo() { return *window().Combo1; }
+    runtime::qt::FormTimer& timer1() {
+        return dynamic_cast<runtime::qt::FormTimer&>(rt->qt.Timer1());
+    }
+    testing_support::RecordingShell& shell() { return rt->shell; }
 
-    testing_support::TempDir program;
-    platform::FakeDesktop desktop;
-    tray::NotificationArea shell{false};
-    std::vector<Box> boxes;
-    std::function<void()> onBox;
     bool realBoxes = false; // the runtime's own boxes, on the offscreen screen
-    // The form goes before the runtime it stands on.
-    std::unique_ptr<runtime::qt::QtRuntime> rt;
-    std::unique_ptr<app::Form1> form;
+    std::unique_ptr<TestRuntime> rt;
 };
 
 } // namespace qt_test

@@ -16,7 +16,7 @@ void spin(int ms) {
 TEST_F(QtFormTest, SwitchingOnARunningTimerKeepsItsPeriod) {
     dic("a.dic", "");
     load();
-    runtime::qt::FormTimer& t = rt->QtTimer1();
+    runtime::qt::FormTimer& t = timer1();
     t.SetEnabled(false);
     t.SetEnabled(true); // from off: a fresh period
     EXPECT_GT(t.RemainingTime(), 80);

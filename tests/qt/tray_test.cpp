@@ -12,32 +12,6 @@ namespace {
 const QString kRunning = QStringLiteral("顔文字もこりえ動作中");
 const QString kPaused = QStringLiteral("顔文字もこりえ一時停止中");
 
-// The tray reports a double click as a release and then the double click itself.
-TEST_F(QtFormTest, ADoubleClickTogglesOnceForEachLeftRelease) {
-    dic("a.dic", "");
-    load();
-    shell.activate(form->Me.hWnd(), 0, QSystemTrayIcon::Trigger);
-    shell.activate(form->Me.hWnd(), 0, QSystemTrayIcon::DoubleClick);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(state(), "paused");
-    shell.activate(form->Me.hWnd(), 0, QSystemTrayIcon::Trigger);
-    shell.activate(form->Me.hWnd(), 0, QSystemTrayIcon::MiddleClick);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(state(), "waiting");
-}
-
-TEST_F(QtFormTest, TheShellPostsClicksToTheFormAsTheirMessageNumbers) {
-    dic("a.dic", "");
-    load();
-    shell.activate(form->Me.hWnd(), 0, QSystemTrayIcon::Trigger);
-    EXPECT_EQ(state(), "waiting"); // posted, not yet delivered
-    QCoreApplication::processEvents();
-    EXPECT_EQ(state(), "paused");
-    shell.activate(form->Me.hWnd(), 0, QSystemTrayIcon::Context);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(form->Unloaded());
-}
-
 int connections = 0;
 
 class OverStatusNotifierItem : public QtFormTest {
@@ -47,7 +21,7 @@ class OverStatusNotifierItem : public QtFormTest {
           host(bus.address(), QStringLiteral("host-%1").arg(++connections), watcher),
           programBus(QDBusConnection::connectToBus(bus.address(),
                                                    QStringLiteral("program-%1").arg(connections))),
-          tray(programBus) {}
+          ownTray(std::make_unique<tray::NotificationArea>(programBus)), tray(*ownTray) {}
     void SetUp() override { ASSERT_TRUE(programBus.isConnected()) << "no dbus-daemon to start"; }
     void TearDown() override {
         form.reset();
@@ -58,7 +32,7 @@ class OverStatusNotifierItem : public QtFormTest {
     // The program does not wait for the watcher; the test waits until the watcher has the
     // start-up's item, where there is a watcher to have it.
     app::Form1& loadOnBus() {
-        load(tray);
+        load(std::move(ownTray));
         if (hasWatcher)
             host.Until([&] { return !host.Registrations().isEmpty(); });
         return *form;
@@ -70,6 +44,12 @@ class OverStatusNotifierItem : public QtFormTest {
             n += qobject_cast<tray::XEmbedIcon*>(w) != nullptr;
         return n;
     }
+    // The docked icon, clicked as the XEmbed tray reports a click.
+    static void ClickDocked(QSystemTrayIcon::ActivationReason reason) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* icon = qobject_cast<tray::XEmbedIcon*>(w))
+                emit icon->activated(reason);
+    }
     QString item(int n) const {
         return QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
             .arg(QCoreApplication::applicationPid())
@@ -80,7 +60,8 @@ class OverStatusNotifierItem : public QtFormTest {
     PrivateBus bus;
     Host host;
     QDBusConnection programBus;
-    tray::NotificationArea tray;
+    std::unique_ptr<tray::NotificationArea> ownTray; // the runtime's once the form is made
+    tray::NotificationArea& tray;
 };
 
 TEST_F(OverStatusNotifierItem, TheHostReadsTheRunningPairAndAMenuWithNothingToShow) {
@@ -261,8 +242,35 @@ class WithoutAHost : public OverStatusNotifierItem {
 TEST_F(WithoutAHost, TheIconIsShownOtherwiseAndNothingIsOnTheBus) {
     dic("a.dic", "");
     loadOnBus();
-    EXPECT_EQ(tray.icons().size(), 1u);
+    EXPECT_EQ(shell().icons().size(), 1u);
     EXPECT_TRUE(host.ItemNames().isEmpty());
+}
+
+// The tray reports a double click as a release and then the double click itself.
+TEST_F(WithoutAHost, ADoubleClickTogglesOnceForEachLeftRelease) {
+    dic("a.dic", "");
+    loadOnBus();
+    ASSERT_EQ(Docked(), 1);
+    ClickDocked(QSystemTrayIcon::Trigger);
+    ClickDocked(QSystemTrayIcon::DoubleClick);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(state(), "paused");
+    ClickDocked(QSystemTrayIcon::Trigger);
+    ClickDocked(QSystemTrayIcon::MiddleClick);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(state(), "waiting");
+}
+
+TEST_F(WithoutAHost, TheShellPostsClicksToTheFormAsTheirMessageNumbers) {
+    dic("a.dic", "");
+    loadOnBus();
+    ClickDocked(QSystemTrayIcon::Trigger);
+    EXPECT_EQ(state(), "waiting"); // posted, not yet delivered
+    QCoreApplication::processEvents();
+    EXPECT_EQ(state(), "paused");
+    ClickDocked(QSystemTrayIcon::Context);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->Unloaded());
 }
 
 // A watcher that takes the registration and never answers: start-up does not wait for it, and
@@ -278,14 +286,14 @@ class SilentWatcher : public OverStatusNotifierItem {
 
 TEST_F(SilentWatcher, TheIconGoesToTheXEmbedTrayWithoutWaiting) {
     dic("a.dic", "");
-    load(tray);
+    load(std::move(ownTray));
     // Load has returned with the question open: nothing has been decided yet.
     EXPECT_EQ(Docked(), 0);
     EXPECT_TRUE(host.Owned(item(1)));
     ASSERT_TRUE(host.Until([&] { return Docked() == 1; })) << "no icon while the watcher is silent";
     EXPECT_EQ(host.Registrations(), QStringList{item(1)}); // asked, never answered
     EXPECT_TRUE(host.Until([&] { return !host.Owned(item(1)); }));
-    EXPECT_EQ(tray.icons().size(), 1u);
+    EXPECT_EQ(shell().icons().size(), 1u);
 
     QWidget* docked = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -330,7 +338,7 @@ TEST_P(WatcherComesBack, AndShowsTheCurrentIcon) {
     host.StopWatcher();
     ASSERT_TRUE(host.Until([&] { return Docked() == 1; })) << "no icon while the watcher is away";
     for (int i = 0; i < c.togglesWhileGone; ++i) {
-        tray.activate(form->Me.hWnd(), 0, QSystemTrayIcon::Trigger);
+        ClickDocked(QSystemTrayIcon::Trigger);
         QCoreApplication::processEvents();
         ASSERT_EQ(Docked(), 1);
     }

@@ -1,3 +1,4 @@
+#include "tray/icon_table.h"
 #include "tray/notifyicondata.h"
 
 #include <gtest/gtest.h>
@@ -55,4 +56,29 @@ TEST(Record, FieldsAtTheirOffsetsLittleEndian) {
 
 // A StatusNotifierItem host reads each pixel as alpha, red, green, blue, in that byte order and
 // not premultiplied; a wrong order shows the red columns in another colour.
+// What both notification areas (the Qt one and the recording one) keep: one icon per owner and
+// number, a second add refused, a delete of what is not there refused, a short record ignored.
+TEST(IconTable, KeepsOneIconPerOwnerAndNumber) {
+    using tray::IconTable;
+    IconTable t;
+    tray::NOTIFYICONDATA a = tray::AddRecord(7, 1, u"a"), b = tray::AddRecord(8, 2, u"b");
+    EXPECT_EQ(t.Apply(tray::NIM_DELETE, &a).change, IconTable::Change::None);
+    EXPECT_EQ(t.Apply(tray::NIM_ADD, &a).change, IconTable::Change::Added);
+    EXPECT_EQ(t.Apply(tray::NIM_ADD, &a).change, IconTable::Change::None);
+    EXPECT_EQ(t.Apply(tray::NIM_ADD, &b).change, IconTable::Change::Added);
+    tray::NOTIFYICONDATA shortRecord = a;
+    shortRecord.put32(tray::NOTIFYICONDATA::cbSize, 504);
+    EXPECT_EQ(t.Apply(tray::NIM_DELETE, &shortRecord).change, IconTable::Change::None);
+    EXPECT_EQ(t.Apply(1, &a).change, IconTable::Change::None); // NIM_MODIFY: looks are new icons
+    ASSERT_EQ(t.icons().size(), 2u);
+    ASSERT_NE(t.Find(7, 0), nullptr);
+    EXPECT_EQ(t.Find(7, 0)->tip, u"a");
+    tray::NOTIFYICONDATA gone = tray::DeleteRecord(7, 1);
+    IconTable::Result r = t.Apply(tray::NIM_DELETE, &gone);
+    EXPECT_EQ(r.change, IconTable::Change::Deleted);
+    EXPECT_EQ(r.icon.tip, u"a");
+    EXPECT_EQ(t.Find(7, 0), nullptr);
+    EXPECT_EQ(t.icons().size(), 1u);
+}
+
 } // namespace

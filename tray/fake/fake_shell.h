@@ -1,8 +1,8 @@
 #pragma once
 
+#include "tray/icon_table.h"
 #include "tray/shell.h"
 
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -14,11 +14,11 @@ class FakeShell : public Shell {
   public:
     int Shell_NotifyIconA(DWORD dwMessage, const NOTIFYICONDATA* lpData) override;
 
-    std::vector<Icon> icons() const;
-    std::vector<std::pair<DWORD, NOTIFYICONDATA>> calls;
+    std::vector<Icon> icons() const { return table_.icons(); }
+    std::vector<std::pair<DWORD, NOTIFYICONDATA>> calls; // every record read
 
   private:
-    std::map<std::pair<HWND, UINT>, Icon> icons_;
+    IconTable table_;
 };
 
 } // namespace tray

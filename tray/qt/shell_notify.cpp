@@ -32,8 +32,7 @@ UINT mouseMessage(QSystemTrayIcon::ActivationReason reason) {
 
 } // namespace
 
-NotificationArea::NotificationArea(bool onDesktop) : onDesktop_(onDesktop) {}
-NotificationArea::NotificationArea(const QDBusConnection& bus) : onDesktop_(true), bus_(bus) {}
+NotificationArea::NotificationArea(const QDBusConnection& bus) : bus_(bus) {}
 NotificationArea::~NotificationArea() = default;
 
 HICON NotificationArea::RegisterIcon(const QIcon& icon) {
@@ -47,46 +46,42 @@ void NotificationArea::RegisterWindow(HWND hWnd, WindowProc proc) {
 }
 
 int NotificationArea::Shell_NotifyIconA(DWORD dwMessage, const NOTIFYICONDATA* lpData) {
-    std::optional<Icon> icon = ReadRecord(lpData);
-    if (!icon)
+    IconTable::Result r = table_.Apply(dwMessage, lpData);
+    Key key(r.icon.owner, r.icon.id);
+    switch (r.change) {
+    case IconTable::Change::None:
         return 0;
-    calls.emplace_back(dwMessage, *lpData);
-    Key key(icon->owner, icon->id);
-    if (dwMessage == NIM_DELETE) {
-        auto found = entries_.find(key);
-        if (found == entries_.end())
-            return 0;
-        KeepDocked(std::move(found->second.docked));
-        entries_.erase(found);
+    case IconTable::Change::Deleted:
+        if (auto found = entries_.find(key); found != entries_.end()) {
+            KeepDocked(std::move(found->second.docked));
+            entries_.erase(found);
+        }
         return 1;
+    case IconTable::Change::Added:
+        break;
     }
-    if (dwMessage != NIM_ADD || entries_.count(key))
-        return 0;
     Entry& e = entries_[key];
-    e.icon = *icon;
-    if (onDesktop_)
-        Show(key, e);
+    e.icon = std::move(r.icon);
+    Show(key, e);
     return 1;
 }
 
 void NotificationArea::Show(const Key& key, Entry& e) {
     if (!following_) {
         following_ = true;
-        if (!bus_)
-            bus_ = QDBusConnection::sessionBus();
-        if (bus_->isConnected()) {
+        if (bus_.isConnected()) {
             // Followed before the question below, so that no change after its answer is missed.
-            watcher_ = new QDBusServiceWatcher(kWatcherService, *bus_,
+            watcher_ = new QDBusServiceWatcher(kWatcherService, bus_,
                                                QDBusServiceWatcher::WatchForOwnerChange, this);
             connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this,
                     [this](const QString&, const QString&, const QString& owner) {
                         WatcherChanged(!owner.isEmpty());
                     });
-            bus_->connect(kWatcherService, QStringLiteral("/StatusNotifierWatcher"),
-                          kWatcherService, QStringLiteral("StatusNotifierHostRegistered"), this,
-                          SLOT(HostRegistered()));
+            bus_.connect(kWatcherService, QStringLiteral("/StatusNotifierWatcher"), kWatcherService,
+                         QStringLiteral("StatusNotifierHostRegistered"), this,
+                         SLOT(HostRegistered()));
             // Asked of the bus itself, which answers at once; the watcher is asked nothing here.
-            QDBusReply<bool> owned = bus_->interface()->isServiceRegistered(kWatcherService);
+            QDBusReply<bool> owned = bus_.interface()->isServiceRegistered(kWatcherService);
             watcherPresent_ = owned.isValid() && owned.value();
         }
     }
@@ -102,7 +97,7 @@ void NotificationArea::OfferItem(const Key& key, Entry& e) {
                               .arg(QCoreApplication::applicationPid())
                               .arg(++itemsShown_);
         auto item = std::make_unique<StatusNotifierItem>(
-            *bus_, service, PictureOf(e), QString::fromStdU16String(e.icon.tip),
+            bus_, service, PictureOf(e), QString::fromStdU16String(e.icon.tip),
             [this, key](UINT msg) { Post(key.first, key.second, msg); });
         if (!item->Export()) {
             Dock(key, e);
@@ -149,7 +144,7 @@ void NotificationArea::Dock(const Key& key, Entry& e) {
     }
     connect(
         e.docked.get(), &XEmbedIcon::activated, this,
-        [this, key](QSystemTrayIcon::ActivationReason r) { activate(key.first, key.second, r); });
+        [this, key](QSystemTrayIcon::ActivationReason r) { Activate(key.first, key.second, r); });
 }
 
 // A deleted icon's place in the XEmbed tray is kept until the handler that deleted it returns:
@@ -193,14 +188,7 @@ QIcon NotificationArea::PictureOf(const Entry& e) const {
     return found != iconHandles_.end() ? found->second : QIcon();
 }
 
-std::vector<Icon> NotificationArea::icons() const {
-    std::vector<Icon> out;
-    for (const auto& [key, e] : entries_)
-        out.push_back(e.icon);
-    return out;
-}
-
-void NotificationArea::activate(HWND owner, UINT id, QSystemTrayIcon::ActivationReason reason) {
+void NotificationArea::Activate(HWND owner, UINT id, QSystemTrayIcon::ActivationReason reason) {
     if (UINT msg = mouseMessage(reason))
         Post(owner, id, msg);
 }

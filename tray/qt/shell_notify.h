@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tray/icon_table.h"
 #include "tray/notifyicondata.h"
 #include "tray/shell.h"
 
@@ -11,8 +12,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
-#include <vector>
 
 class QDBusServiceWatcher;
 
@@ -25,9 +24,10 @@ namespace tray {
 class StatusNotifierItem;
 class XEmbedIcon;
 
-// Stands in for the shell's notification area: keeps the icons that records name, shows each
-// through the desktop's tray, and posts mouse actions on them to the owner window as the
-// record's callback message, with the mouse message number in lParam.
+// Stands in for the shell's notification area: keeps the icons that records name (as
+// tray/icon_table.h decides), shows each through the desktop's tray, and posts mouse actions on
+// them to the owner window as the record's callback message, with the mouse message number in
+// lParam.
 //
 // An icon is a StatusNotifierItem while a watcher on the session bus shows it, and an icon in
 // the XEmbed tray otherwise: from the start when there is no watcher, when the watcher does not
@@ -39,9 +39,7 @@ class NotificationArea : public QObject, public Shell {
   public:
     using WindowProc = std::function<void(UINT msg, std::uint32_t wParam, std::uint32_t lParam)>;
 
-    // With onDesktop false nothing is shown; the icons are only kept (tests).
-    explicit NotificationArea(bool onDesktop);
-    // On the desktop, looking for a StatusNotifierItem watcher on the given bus (tests).
+    // Looks for a StatusNotifierItem watcher on the bus (the session's) once it has an icon.
     explicit NotificationArea(const QDBusConnection& bus);
     ~NotificationArea() override;
 
@@ -51,17 +49,12 @@ class NotificationArea : public QObject, public Shell {
     // Nonzero on success. NIM_DELETE of an icon that does not exist does nothing.
     int Shell_NotifyIconA(DWORD dwMessage, const NOTIFYICONDATA* lpData) override;
 
-    std::vector<Icon> icons() const;
-    std::vector<std::pair<DWORD, NOTIFYICONDATA>> calls;
-
-    // What the desktop tray reports for a click, delivered as the real one is.
-    void activate(HWND owner, UINT id, QSystemTrayIcon::ActivationReason reason);
-
   private slots:
     void HostRegistered();
 
   private:
     using Key = std::pair<HWND, UINT>;
+    // How a kept icon is shown.
     struct Entry {
         Icon icon;
         std::unique_ptr<StatusNotifierItem> item; // on the bus, for a watcher to show
@@ -75,10 +68,12 @@ class NotificationArea : public QObject, public Shell {
     void KeepDocked(std::unique_ptr<XEmbedIcon> docked);
     void WatcherChanged(bool present);
     QIcon PictureOf(const Entry& e) const;
+    // What the XEmbed tray reports for a click, delivered as a watcher's is.
+    void Activate(HWND owner, UINT id, QSystemTrayIcon::ActivationReason reason);
     void Post(HWND owner, UINT id, UINT msg);
 
-    bool onDesktop_;
-    std::optional<QDBusConnection> bus_;
+    QDBusConnection bus_;
+    IconTable table_;
     bool following_ = false;      // the watcher's name is followed
     bool watcherPresent_ = false; // it has an owner
     QDBusServiceWatcher* watcher_ = nullptr;
