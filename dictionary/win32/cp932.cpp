@@ -6,7 +6,9 @@
 #include "dictionary/cp932_units.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstdint>
 #include <windows.h>
 
 namespace cp932 {
@@ -17,7 +19,7 @@ using detail::kReplacement;
 
 enum class ByteClass { Single, Lead, Invalid };
 
-ByteClass classOf(unsigned char b) {
+constexpr ByteClass classOf(unsigned char b) {
     if (b <= 0x7F || (b >= 0xA1 && b <= 0xDF))
         return ByteClass::Single;
     if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC))
@@ -25,15 +27,39 @@ ByteClass classOf(unsigned char b) {
     return ByteClass::Invalid;
 }
 
-bool hasInvalidByte(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        ByteClass c = classOf(static_cast<unsigned char>(bytes[i]));
-        if (c == ByteClass::Invalid)
-            return true;
-        if (c == ByteClass::Lead)
-            ++i; // the trail byte is the converter's to judge
+// A lead byte's second byte is one of these or the pair is no character.
+constexpr bool isTrail(unsigned char b) {
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+
+// What allPairsWhole asks of each byte, looked up: comparisons branch on every byte of a text
+// that mixes kana and ASCII.
+enum : std::uint8_t { kSingle = 1, kLead = 2, kTrail = 4 };
+constexpr std::array<std::uint8_t, 256> kByteKinds = [] {
+    std::array<std::uint8_t, 256> kinds{};
+    for (int b = 0; b < 256; ++b) {
+        auto u = static_cast<unsigned char>(b);
+        ByteClass c = classOf(u);
+        kinds[u] = static_cast<std::uint8_t>((c == ByteClass::Single ? kSingle : 0) |
+                                             (c == ByteClass::Lead ? kLead : 0) |
+                                             (isTrail(u) ? kTrail : 0));
     }
-    return false;
+    return kinds;
+}();
+
+// Every byte a single character or a lead with its trail: what the converter may take in one
+// call. A lead is never taken with a CR or LF, so its line ends stay characters of their own.
+bool allPairsWhole(std::string_view bytes) {
+    auto p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        std::uint8_t k = kByteKinds[*p++];
+        if (k & kSingle)
+            continue;
+        if (!(k & kLead) || p == end || !(kByteKinds[*p++] & kTrail))
+            return false;
+    }
+    return true;
 }
 
 // The UTF-16 units of bytes when the converter takes every one of them; -1 otherwise.
@@ -43,9 +69,7 @@ int decodeStrict(std::string_view bytes, wchar_t* out, int room) {
 }
 
 // One character at a time: each byte that starts none becomes one U+FFFD, as on Linux.
-std::u16string decodeByCharacters(std::string_view bytes) {
-    std::u16string out;
-    out.reserve(bytes.size());
+char16_t* decodeByCharacters(std::string_view bytes, char16_t* out) {
     for (std::size_t i = 0; i < bytes.size();) {
         auto b = static_cast<unsigned char>(bytes[i]);
         ByteClass c = classOf(b);
@@ -53,14 +77,26 @@ std::u16string decodeByCharacters(std::string_view bytes) {
         wchar_t w[2];
         if (c != ByteClass::Invalid && i + len <= bytes.size() &&
             decodeStrict(bytes.substr(i, len), w, 2) == 1) {
-            out.push_back(static_cast<char16_t>(w[0]));
+            *out++ = static_cast<char16_t>(w[0]);
             i += len;
         } else {
-            out.push_back(kReplacement);
+            *out++ = kReplacement;
             ++i;
         }
     }
     return out;
+}
+
+// In one call when the converter takes every character, else character by character.
+char16_t* decodePart(std::string_view bytes, char16_t* out) {
+    if (bytes.empty())
+        return out;
+    if (allPairsWhole(bytes) && bytes.size() <= static_cast<std::size_t>(INT_MAX)) {
+        int n = decodeStrict(bytes, reinterpret_cast<wchar_t*>(out), static_cast<int>(bytes.size()));
+        if (n > 0)
+            return out + n;
+    }
+    return decodeByCharacters(bytes, out);
 }
 
 // The bytes of one unit when Windows writes it without a stand-in and it reads back as itself.
@@ -78,31 +114,33 @@ bool encodeUnit(char16_t c, std::string& out) {
 } // namespace
 
 std::u16string Decode(std::string_view bytes) {
-    if (bytes.empty())
-        return {};
-    if (!hasInvalidByte(bytes) && bytes.size() <= static_cast<std::size_t>(INT_MAX)) {
-        std::u16string out(bytes.size(), u'\0'); // never more than one unit per byte
-        int n = decodeStrict(bytes, reinterpret_cast<wchar_t*>(out.data()),
-                             static_cast<int>(out.size()));
-        if (n > 0) {
-            out.resize(static_cast<std::size_t>(n));
-            return out;
-        }
-    }
-    return decodeByCharacters(bytes);
+    std::u16string out(bytes.size(), u'\0'); // never more than one unit per byte
+    out.resize(static_cast<std::size_t>(DecodeInto(bytes, out.data()) - out.data()));
+    return out;
 }
 
+// A whole dictionary in one call of the converter: a call for each line made most of a large
+// file's reading under wine.
 char16_t* DecodeInto(std::string_view bytes, char16_t* out) {
     if (bytes.empty())
         return out;
-    // A line at a time from the store: straight into its room when the bytes are all valid.
-    if (!hasInvalidByte(bytes) && bytes.size() <= static_cast<std::size_t>(INT_MAX)) {
+    if (bytes.size() <= static_cast<std::size_t>(INT_MAX) && allPairsWhole(bytes)) {
         int n = decodeStrict(bytes, reinterpret_cast<wchar_t*>(out), static_cast<int>(bytes.size()));
         if (n > 0)
             return out + n;
     }
-    std::u16string text = decodeByCharacters(bytes);
-    return std::copy(text.begin(), text.end(), out);
+    // A character the converter refuses: a line at a time, so that only the lines that hold
+    // one go character by character. Reading resumes at a CR or LF whatever came before it.
+    const char* p = bytes.data();
+    const char* end = p + bytes.size();
+    for (;;) {
+        const char* lineEnd = std::find_if(p, end, [](char c) { return c == '\r' || c == '\n'; });
+        out = decodePart(std::string_view(p, static_cast<std::size_t>(lineEnd - p)), out);
+        if (lineEnd == end)
+            return out;
+        *out++ = static_cast<char16_t>(*lineEnd);
+        p = lineEnd + 1;
+    }
 }
 
 Encoded Encode(std::u16string_view text) {
