@@ -34,9 +34,6 @@ class Entries {
     void EndEntry(const char16_t* at);
     // Gives back the room no entry took.
     void Trim();
-    // Room for the ends of n more entries, so that a reader that knows their number ahead
-    // neither grows nor trims them.
-    void Reserve(std::size_t n) { ends_.reserve(ends_.size() + n); }
 
     bool operator==(const Entries& other) const;
 

@@ -162,35 +162,26 @@ Result<std::string> LinesToAppend(std::string_view bytes,
     return added;
 }
 
-// The whole file decoded at once into the entries' text, then the line ends taken out of it
-// in place: neither code page 932 nor UTF-8 uses CR or LF inside a character, and both decoders
-// resume at one whatever came before it, so each line reads as it would alone. CR LF, LF and
-// CR each end a line, whatever the file's first line end was: editors mix them.
+// One pass over the bytes: neither code page 932 nor UTF-8 uses CR or LF inside a character,
+// so each line is found in the bytes and decoded straight into the entries' text. CR LF, LF
+// and CR each end a line, whatever the file's first line end was: editors mix them.
 Entries EntriesFromBytes(std::string_view bytes) {
     Layout layout = LayoutOf(bytes);
     bytes.remove_prefix(layout.bom);
     Entries entries;
-    // As many entries as line ends of the commoner kind, and the open last line: exact for a
-    // file of one kind of line end, too few for one that mixes them, which then grows.
-    auto crs = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\r'));
-    auto lfs = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-    entries.Reserve(std::max(crs, lfs) + (LastLineOpen(bytes) ? 1 : 0));
-    char16_t* text = entries.Room(bytes.size()); // never more units than bytes
-    const char16_t* end = layout.encoding == Encoding::Utf8 ? decodeUtf8Into(bytes, text)
-                                                            : cp932::DecodeInto(bytes, text);
-    const char16_t* p = text;
-    char16_t* out = text;
+    char16_t* out = entries.Room(bytes.size()); // never more units than bytes
+    const char* p = bytes.data();
+    const char* end = p + bytes.size();
     while (p < end) {
-        const char16_t* lineEnd =
-            std::find_if(p, end, [](char16_t c) { return c == u'\r' || c == u'\n'; });
-        auto n = static_cast<std::size_t>(lineEnd - p);
-        std::memmove(out, p, n * sizeof(char16_t));
-        out += n;
+        const char* lineEnd = std::find_if(p, end, [](char c) { return c == '\r' || c == '\n'; });
+        std::string_view line(p, size_t(lineEnd - p));
+        out = layout.encoding == Encoding::Utf8 ? decodeUtf8Into(line, out)
+                                                : cp932::DecodeInto(line, out);
         entries.EndEntry(out);
         if (lineEnd == end)
             break;
         p = lineEnd + 1;
-        if (*lineEnd == u'\r' && p < end && *p == u'\n')
+        if (*lineEnd == '\r' && p < end && *p == '\n')
             ++p;
     }
     entries.Trim();

@@ -5,10 +5,9 @@
 
 #include "dictionary/cp932_units.h"
 
-#include <algorithm>
 #include <array>
 #include <climits>
-#include <cstdint>
+#include <memory>
 #include <windows.h>
 
 namespace cp932 {
@@ -27,76 +26,63 @@ constexpr ByteClass classOf(unsigned char b) {
     return ByteClass::Invalid;
 }
 
-// A lead byte's second byte is one of these or the pair is no character.
-constexpr bool isTrail(unsigned char b) {
-    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-}
-
-// What allPairsWhole asks of each byte, looked up: comparisons branch on every byte of a text
-// that mixes kana and ASCII.
-enum : std::uint8_t { kSingle = 1, kLead = 2, kTrail = 4 };
-constexpr std::array<std::uint8_t, 256> kByteKinds = [] {
-    std::array<std::uint8_t, 256> kinds{};
-    for (int b = 0; b < 256; ++b) {
-        auto u = static_cast<unsigned char>(b);
-        ByteClass c = classOf(u);
-        kinds[u] = static_cast<std::uint8_t>((c == ByteClass::Single ? kSingle : 0) |
-                                             (c == ByteClass::Lead ? kLead : 0) |
-                                             (isTrail(u) ? kTrail : 0));
-    }
-    return kinds;
-}();
-
-// Every byte a single character or a lead with its trail: what the converter may take in one
-// call. A lead is never taken with a CR or LF, so its line ends stay characters of their own.
-bool allPairsWhole(std::string_view bytes) {
-    auto p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
-    while (p < end) {
-        std::uint8_t k = kByteKinds[*p++];
-        if (k & kSingle)
-            continue;
-        if (!(k & kLead) || p == end || !(kByteKinds[*p++] & kTrail))
-            return false;
-    }
-    return true;
-}
-
 // The UTF-16 units of bytes when the converter takes every one of them; -1 otherwise.
 int decodeStrict(std::string_view bytes, wchar_t* out, int room) {
     return ::MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, bytes.data(),
                                  static_cast<int>(bytes.size()), out, room);
 }
 
-// One character at a time: each byte that starts none becomes one U+FFFD, as on Linux.
-char16_t* decodeByCharacters(std::string_view bytes, char16_t* out) {
-    for (std::size_t i = 0; i < bytes.size();) {
-        auto b = static_cast<unsigned char>(bytes[i]);
-        ByteClass c = classOf(b);
-        std::size_t len = c == ByteClass::Lead ? 2 : 1;
-        wchar_t w[2];
-        if (c != ByteClass::Invalid && i + len <= bytes.size() &&
-            decodeStrict(bytes.substr(i, len), w, 2) == 1) {
-            *out++ = static_cast<char16_t>(w[0]);
-            i += len;
-        } else {
-            *out++ = kReplacement;
-            ++i;
+// What the converter makes of each single byte, and of each pair that begins with a lead byte,
+// asked once for each byte and each lead's row when first met: under wine a call of the
+// converter for each line cost most of a large dictionary's reading.
+class DecodeTable {
+  public:
+    using Row = std::array<char16_t, 256>; // 0: the pair is no character
+
+    DecodeTable() {
+        for (int b = 0; b < 256; ++b) {
+            auto u = static_cast<unsigned char>(b);
+            kind_[u] = classOf(u);
+            const char in[1] = {static_cast<char>(b)};
+            if (kind_[u] == ByteClass::Single && !convert(in, single_[u]))
+                kind_[u] = ByteClass::Invalid;
         }
     }
-    return out;
-}
 
-// In one call when the converter takes every character, else character by character.
-char16_t* decodePart(std::string_view bytes, char16_t* out) {
-    if (bytes.empty())
-        return out;
-    if (allPairsWhole(bytes) && bytes.size() <= static_cast<std::size_t>(INT_MAX)) {
-        int n = decodeStrict(bytes, reinterpret_cast<wchar_t*>(out), static_cast<int>(bytes.size()));
-        if (n > 0)
-            return out + n;
+    ByteClass kind(unsigned char b) const { return kind_[b]; }
+    char16_t single(unsigned char b) const { return single_[b]; }
+
+    const Row& row(unsigned char lead) {
+        std::unique_ptr<Row>& r = rows_[lead];
+        if (!r) {
+            r = std::make_unique<Row>();
+            for (int t = 0; t < 256; ++t) {
+                const char in[2] = {static_cast<char>(lead), static_cast<char>(t)};
+                char16_t c = 0;
+                (*r)[static_cast<std::size_t>(t)] = convert(in, c) ? c : 0;
+            }
+        }
+        return *r;
     }
-    return decodeByCharacters(bytes, out);
+
+  private:
+    // True when the bytes are exactly one character.
+    template <std::size_t N> static bool convert(const char (&bytes)[N], char16_t& out) {
+        wchar_t w[2];
+        if (decodeStrict(std::string_view(bytes, N), w, 2) != 1)
+            return false;
+        out = static_cast<char16_t>(w[0]);
+        return true;
+    }
+
+    std::array<ByteClass, 256> kind_{};
+    std::array<char16_t, 256> single_{};
+    std::array<std::unique_ptr<Row>, 256> rows_;
+};
+
+DecodeTable& decodeTable() {
+    thread_local DecodeTable t;
+    return t;
 }
 
 // The bytes of one unit when Windows writes it without a stand-in and it reads back as itself.
@@ -113,34 +99,37 @@ bool encodeUnit(char16_t c, std::string& out) {
 
 } // namespace
 
+// Each byte that starts no character becomes one U+FFFD, and reading resumes right after it,
+// as on Linux.
+char16_t* DecodeInto(std::string_view bytes, char16_t* out) {
+    DecodeTable& table = decodeTable();
+    auto p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        unsigned char b = *p;
+        ByteClass c = table.kind(b);
+        if (c == ByteClass::Single) {
+            *out++ = table.single(b);
+            ++p;
+            continue;
+        }
+        if (c == ByteClass::Lead && end - p >= 2) {
+            if (char16_t pair = table.row(b)[p[1]]) {
+                *out++ = pair;
+                p += 2;
+                continue;
+            }
+        }
+        *out++ = kReplacement;
+        ++p;
+    }
+    return out;
+}
+
 std::u16string Decode(std::string_view bytes) {
     std::u16string out(bytes.size(), u'\0'); // never more than one unit per byte
     out.resize(static_cast<std::size_t>(DecodeInto(bytes, out.data()) - out.data()));
     return out;
-}
-
-// A whole dictionary in one call of the converter: a call for each line made most of a large
-// file's reading under wine.
-char16_t* DecodeInto(std::string_view bytes, char16_t* out) {
-    if (bytes.empty())
-        return out;
-    if (bytes.size() <= static_cast<std::size_t>(INT_MAX) && allPairsWhole(bytes)) {
-        int n = decodeStrict(bytes, reinterpret_cast<wchar_t*>(out), static_cast<int>(bytes.size()));
-        if (n > 0)
-            return out + n;
-    }
-    // A character the converter refuses: a line at a time, so that only the lines that hold
-    // one go character by character. Reading resumes at a CR or LF whatever came before it.
-    const char* p = bytes.data();
-    const char* end = p + bytes.size();
-    for (;;) {
-        const char* lineEnd = std::find_if(p, end, [](char c) { return c == '\r' || c == '\n'; });
-        out = decodePart(std::string_view(p, static_cast<std::size_t>(lineEnd - p)), out);
-        if (lineEnd == end)
-            return out;
-        *out++ = static_cast<char16_t>(*lineEnd);
-        p = lineEnd + 1;
-    }
 }
 
 Encoded Encode(std::u16string_view text) {
