@@ -6,6 +6,7 @@
 #include "dictionary/cp932_units.h"
 
 #include <array>
+#include <atomic>
 #include <climits>
 #include <memory>
 #include <windows.h>
@@ -52,18 +53,29 @@ class DecodeTable {
     ByteClass kind(unsigned char b) const { return kind_[b]; }
     char16_t single(unsigned char b) const { return single_[b]; }
 
+    // A row once filled stays; two threads that meet a new lead at once keep the first's.
     const Row& row(unsigned char lead) {
-        std::unique_ptr<Row>& r = rows_[lead];
-        if (!r) {
-            r = std::make_unique<Row>();
-            for (int t = 0; t < 256; ++t) {
-                const char in[2] = {static_cast<char>(lead), static_cast<char>(t)};
-                char16_t c = 0;
-                (*r)[static_cast<std::size_t>(t)] = convert(in, c) ? c : 0;
-            }
+        std::atomic<Row*>& slot = rows_[lead];
+        Row* r = slot.load(std::memory_order_acquire);
+        if (r)
+            return *r;
+        auto fresh = std::make_unique<Row>();
+        for (int t = 0; t < 256; ++t) {
+            const char in[2] = {static_cast<char>(lead), static_cast<char>(t)};
+            char16_t c = 0;
+            (*fresh)[static_cast<std::size_t>(t)] = convert(in, c) ? c : 0;
         }
+        if (slot.compare_exchange_strong(r, fresh.get(), std::memory_order_acq_rel))
+            r = fresh.release();
         return *r;
     }
+
+    ~DecodeTable() {
+        for (std::atomic<Row*>& slot : rows_)
+            delete slot.load();
+    }
+    DecodeTable(const DecodeTable&) = delete;
+    DecodeTable& operator=(const DecodeTable&) = delete;
 
   private:
     // True when the bytes are exactly one character.
@@ -77,11 +89,13 @@ class DecodeTable {
 
     std::array<ByteClass, 256> kind_{};
     std::array<char16_t, 256> single_{};
-    std::array<std::unique_ptr<Row>, 256> rows_;
+    std::array<std::atomic<Row*>, 256> rows_{};
 };
 
+// One table for every thread: a table of each thread's own cost mingw's emulated thread-local
+// storage a lookup at every call, a third of a large dictionary's reading a line at a time.
 DecodeTable& decodeTable() {
-    thread_local DecodeTable t;
+    static DecodeTable t;
     return t;
 }
 
