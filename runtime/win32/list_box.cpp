@@ -121,7 +121,7 @@ void ListBox::AddItems(dictionary::Entries&& entries) {
         return;
     entries_.Append(std::move(entries));
     std::optional<Quiet> quiet;
-    if (barShown(hwnd_) || overflows(hwnd_, entries_.size()))
+    if (hwnd_ && (barShown(hwnd_) || overflows(hwnd_, entries_.size())))
         quiet.emplace(hwnd_);
     SendMessageW(hwnd_, LB_SETCOUNT, entries_.size(), 0);
 }
