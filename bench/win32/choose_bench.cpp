@@ -154,10 +154,9 @@ int main() {
         std::u16string wide(bytes.size(), u'\0');
         int units = 0;
         timed(oneCall, [&] {
-            units = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, bytes.data(),
-                                        static_cast<int>(bytes.size()),
-                                        reinterpret_cast<wchar_t*>(wide.data()),
-                                        static_cast<int>(wide.size()));
+            units = MultiByteToWideChar(
+                932, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
+                reinterpret_cast<wchar_t*>(wide.data()), static_cast<int>(wide.size()));
         });
         timed(fresh, [&] {
             std::size_t size = static_cast<std::size_t>(units) * sizeof(char16_t);

@@ -2,8 +2,8 @@
 #include "dictionary/store.h"
 #include "tests/support/temp_dir.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <random>
 #include <tuple>
 
@@ -117,10 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
                              "c\r\n",
                              entries({u"abあc"})},
                     LineCase{"LeadByteBeforeLf", "\x81\nx\r\n", entries({u"\uFFFD", u"x"})},
-                    // A whole file is decoded at once: one bad line among whole ones reads as
-                    // it would alone, and so do the lines around it.
-                    LineCase{"LeadByteBeforeCrAmongWholeLines",
-                             "a\x82\xA0\r\nb\x81\rc\x82\xA0",
+                    // One bad line among whole ones reads as it would alone, and so do the
+                    // lines around it.
+                    LineCase{"LeadByteBeforeCrAmongWholeLines", "a\x82\xA0\r\nb\x81\rc\x82\xA0",
                              entries({u"aあ", u"b\uFFFD", u"cあ"})},
                     LineCase{"UnmappedPairAmongWholeLines", "x\r\n\x85\x40\r\n\x82\xA0\r\n",
                              entries({u"x", u"\uFFFD@", u"あ"})},
@@ -203,8 +202,8 @@ TEST(Read, BadBytesCostOnlyThemselves) {
 // Every line of a code page 932 file reads as that line's bytes decode alone, whatever the
 // lines around it hold: random bytes, line ends and lead bytes among them.
 TEST(Read, EachLineReadsAsItsBytesAlone) {
-    const unsigned char alphabet[] = {'\r', '\n', 'a', 0x81, 0x82, 0x85, 0x40, 0x45,
-                                      0xA0, 0xB6, 0xE0, 0x80, 0xFC, 0x00};
+    const unsigned char alphabet[] = {'\r', '\n', 'a',  0x81, 0x82, 0x85, 0x40,
+                                      0x45, 0xA0, 0xB6, 0xE0, 0x80, 0xFC, 0x00};
     std::mt19937 random(2026);
     std::uniform_int_distribution<std::size_t> pick(0, std::size(alphabet) - 1);
     TempDir dir;
