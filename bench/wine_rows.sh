@@ -72,12 +72,26 @@ bench_wine_rows() {
     # shipped one.
     cp932_lines 100000 "$TMP/100000.dic"
     wine_folder "$TMP/wchoose" "$win/bench/choose_bench.exe" "${shipped[@]}" "$TMP/100000.dic"
-    local reading
-    read -r big small reading <<<"$(WINEPREFIX="$a" timeout 300 wine "$TMP/wchoose/choose_bench.exe" 2>>"$TMP/wine.log" | tr -d '\r')"
-    row "wine: choose 100,000 entries, median of 5 (µs)" "${big:-?}" "${small:-?} (shipped)" \
+    local reading parts=() shipped_parts=() refs=() part
+    {
+        read -r big small reading
+        read -r -a parts
+        read -r -a shipped_parts
+        read -r -a refs
+    } < <(WINEPREFIX="$a" timeout 300 wine "$TMP/wchoose/choose_bench.exe" 2>>"$TMP/wine.log" | tr -d '\r')
+    row "wine: choose 100,000 entries, median of 7 (µs)" "${big:-?}" "${small:-?} (shipped)" \
         "$(wratio "$big" "$small")"
-    row "wine: choose 100,000 entries, median of 5 (µs)" "${big:-?}" "${reading:-?} (reading alone)" \
+    row "wine: choose 100,000 entries, median of 7 (µs)" "${big:-?}" "${reading:-?} (reading alone)" \
         "$(wratio "$big" "$reading")"
+    # The same choice piece by piece, in the same rounds, against the same piece for a shipped one.
+    local names=("read the file" "entries from its bytes" "clear the list shown" "give the list the entries" "paint")
+    for part in 0 1 2 3 4; do
+        row "wine: choosing, ${names[$part]}, median of 7 (µs)" "${parts[$part]:-?}" \
+            "${shipped_parts[$part]:-?} (shipped)" "$(wratio "${parts[$part]:-}" "${shipped_parts[$part]:-}")"
+    done
+    row "wine: choosing, entries from its bytes (µs)" "${parts[1]:-?}" "${refs[0]:-?} (one call of the converter)" \
+        "$(wratio "${parts[1]:-}" "${refs[0]:-}")"
+    NOTES+=("wine choosing 100,000 entries: its list's scroll bar drawn once ${refs[1]:-?} µs; fresh memory of its decoded text's size written once ${refs[2]:-?} µs")
 
     # Start-up with 1,000,000 entries against the shipped dictionaries, rounds alternating.
     cp932_lines 1000000 "$TMP/0million.dic"

@@ -5,8 +5,10 @@
 
 #include "dictionary/cp932_units.h"
 
-#include <algorithm>
+#include <array>
+#include <atomic>
 #include <climits>
+#include <memory>
 #include <windows.h>
 
 namespace cp932 {
@@ -17,23 +19,12 @@ using detail::kReplacement;
 
 enum class ByteClass { Single, Lead, Invalid };
 
-ByteClass classOf(unsigned char b) {
+constexpr ByteClass classOf(unsigned char b) {
     if (b <= 0x7F || (b >= 0xA1 && b <= 0xDF))
         return ByteClass::Single;
     if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC))
         return ByteClass::Lead;
     return ByteClass::Invalid;
-}
-
-bool hasInvalidByte(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        ByteClass c = classOf(static_cast<unsigned char>(bytes[i]));
-        if (c == ByteClass::Invalid)
-            return true;
-        if (c == ByteClass::Lead)
-            ++i; // the trail byte is the converter's to judge
-    }
-    return false;
 }
 
 // The UTF-16 units of bytes when the converter takes every one of them; -1 otherwise.
@@ -42,25 +33,70 @@ int decodeStrict(std::string_view bytes, wchar_t* out, int room) {
                                  static_cast<int>(bytes.size()), out, room);
 }
 
-// One character at a time: each byte that starts none becomes one U+FFFD, as on Linux.
-std::u16string decodeByCharacters(std::string_view bytes) {
-    std::u16string out;
-    out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size();) {
-        auto b = static_cast<unsigned char>(bytes[i]);
-        ByteClass c = classOf(b);
-        std::size_t len = c == ByteClass::Lead ? 2 : 1;
-        wchar_t w[2];
-        if (c != ByteClass::Invalid && i + len <= bytes.size() &&
-            decodeStrict(bytes.substr(i, len), w, 2) == 1) {
-            out.push_back(static_cast<char16_t>(w[0]));
-            i += len;
-        } else {
-            out.push_back(kReplacement);
-            ++i;
+// What the converter makes of each single byte, and of each pair that begins with a lead byte,
+// asked once for each byte and each lead's row when first met: under wine a call of the
+// converter for each line cost most of a large dictionary's reading.
+class DecodeTable {
+  public:
+    using Row = std::array<char16_t, 256>; // 0: the pair is no character
+
+    DecodeTable() {
+        for (int b = 0; b < 256; ++b) {
+            auto u = static_cast<unsigned char>(b);
+            kind_[u] = classOf(u);
+            const char in[1] = {static_cast<char>(b)};
+            if (kind_[u] == ByteClass::Single && !convert(in, single_[u]))
+                kind_[u] = ByteClass::Invalid;
         }
     }
-    return out;
+
+    ByteClass kind(unsigned char b) const { return kind_[b]; }
+    char16_t single(unsigned char b) const { return single_[b]; }
+
+    // A row once filled stays; two threads that meet a new lead at once keep the first's.
+    const Row& row(unsigned char lead) {
+        std::atomic<Row*>& slot = rows_[lead];
+        Row* r = slot.load(std::memory_order_acquire);
+        if (r)
+            return *r;
+        auto fresh = std::make_unique<Row>();
+        for (int t = 0; t < 256; ++t) {
+            const char in[2] = {static_cast<char>(lead), static_cast<char>(t)};
+            char16_t c = 0;
+            (*fresh)[static_cast<std::size_t>(t)] = convert(in, c) ? c : 0;
+        }
+        if (slot.compare_exchange_strong(r, fresh.get(), std::memory_order_acq_rel))
+            r = fresh.release();
+        return *r;
+    }
+
+    ~DecodeTable() {
+        for (std::atomic<Row*>& slot : rows_)
+            delete slot.load();
+    }
+    DecodeTable(const DecodeTable&) = delete;
+    DecodeTable& operator=(const DecodeTable&) = delete;
+
+  private:
+    // True when the bytes are exactly one character.
+    template <std::size_t N> static bool convert(const char (&bytes)[N], char16_t& out) {
+        wchar_t w[2];
+        if (decodeStrict(std::string_view(bytes, N), w, 2) != 1)
+            return false;
+        out = static_cast<char16_t>(w[0]);
+        return true;
+    }
+
+    std::array<ByteClass, 256> kind_{};
+    std::array<char16_t, 256> single_{};
+    std::array<std::atomic<Row*>, 256> rows_{};
+};
+
+// One table for every thread: a table of each thread's own cost mingw's emulated thread-local
+// storage a lookup at every call, a third of a large dictionary's reading a line at a time.
+DecodeTable& decodeTable() {
+    static DecodeTable t;
+    return t;
 }
 
 // The bytes of one unit when Windows writes it without a stand-in and it reads back as itself.
@@ -77,32 +113,37 @@ bool encodeUnit(char16_t c, std::string& out) {
 
 } // namespace
 
-std::u16string Decode(std::string_view bytes) {
-    if (bytes.empty())
-        return {};
-    if (!hasInvalidByte(bytes) && bytes.size() <= static_cast<std::size_t>(INT_MAX)) {
-        std::u16string out(bytes.size(), u'\0'); // never more than one unit per byte
-        int n = decodeStrict(bytes, reinterpret_cast<wchar_t*>(out.data()),
-                             static_cast<int>(out.size()));
-        if (n > 0) {
-            out.resize(static_cast<std::size_t>(n));
-            return out;
+// Each byte that starts no character becomes one U+FFFD, and reading resumes right after it,
+// as on Linux.
+char16_t* DecodeInto(std::string_view bytes, char16_t* out) {
+    DecodeTable& table = decodeTable();
+    auto p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        unsigned char b = *p;
+        ByteClass c = table.kind(b);
+        if (c == ByteClass::Single) {
+            *out++ = table.single(b);
+            ++p;
+            continue;
         }
+        if (c == ByteClass::Lead && end - p >= 2) {
+            if (char16_t pair = table.row(b)[p[1]]) {
+                *out++ = pair;
+                p += 2;
+                continue;
+            }
+        }
+        *out++ = kReplacement;
+        ++p;
     }
-    return decodeByCharacters(bytes);
+    return out;
 }
 
-char16_t* DecodeInto(std::string_view bytes, char16_t* out) {
-    if (bytes.empty())
-        return out;
-    // A line at a time from the store: straight into its room when the bytes are all valid.
-    if (!hasInvalidByte(bytes) && bytes.size() <= static_cast<std::size_t>(INT_MAX)) {
-        int n = decodeStrict(bytes, reinterpret_cast<wchar_t*>(out), static_cast<int>(bytes.size()));
-        if (n > 0)
-            return out + n;
-    }
-    std::u16string text = decodeByCharacters(bytes);
-    return std::copy(text.begin(), text.end(), out);
+std::u16string Decode(std::string_view bytes) {
+    std::u16string out(bytes.size(), u'\0'); // never more than one unit per byte
+    out.resize(static_cast<std::size_t>(DecodeInto(bytes, out.data()) - out.data()));
+    return out;
 }
 
 Encoded Encode(std::u16string_view text) {

@@ -8,6 +8,7 @@
 #include <windowsx.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace runtime::win32 {
 
@@ -34,6 +35,47 @@ int lineHeight(::HWND hwnd, HFONT font) {
     SelectObject(dc, old);
     ReleaseDC(hwnd, dc);
     return h;
+}
+
+// Kept from drawing while its rows change, and drawn once when its paint comes: wine's list box
+// draws its themed scroll bar at once at every change of it (twice when the bar appears, some
+// milliseconds each), and keeps WM_SETREDRAW to itself, where Windows' hands it on to
+// DefWindowProc, which takes the window out of drawing.
+class Quiet {
+  public:
+    explicit Quiet(::HWND hwnd) : hwnd_(hwnd) {
+        SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
+        stillDrawn_ = GetWindowLongW(hwnd_, GWL_STYLE) & WS_VISIBLE;
+        if (stillDrawn_)
+            DefWindowProcW(hwnd_, WM_SETREDRAW, FALSE, 0);
+    }
+    ~Quiet() {
+        SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
+        if (stillDrawn_)
+            DefWindowProcW(hwnd_, WM_SETREDRAW, TRUE, 0);
+        RedrawWindow(hwnd_, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+    }
+    Quiet(const Quiet&) = delete;
+    Quiet& operator=(const Quiet&) = delete;
+
+  private:
+    ::HWND hwnd_;
+    bool stillDrawn_ = false;
+};
+
+// Only a list whose scroll bar shows, or is to show, is kept quiet: that costs some round trips
+// to wineserver of its own, which a short list need not pay. The bar's window style says
+// whether it shows.
+bool barShown(::HWND hwnd) {
+    return GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL;
+}
+
+bool overflows(::HWND hwnd, std::size_t rows) {
+    RECT r{};
+    LRESULT h = SendMessageW(hwnd, LB_GETITEMHEIGHT, 0, 0);
+    if (!GetClientRect(hwnd, &r) || h == LB_ERR || h <= 0)
+        return true;
+    return rows > static_cast<std::size_t>(r.bottom / h);
 }
 
 } // namespace
@@ -78,6 +120,9 @@ void ListBox::AddItems(dictionary::Entries&& entries) {
     if (entries.empty())
         return;
     entries_.Append(std::move(entries));
+    std::optional<Quiet> quiet;
+    if (hwnd_ && (barShown(hwnd_) || overflows(hwnd_, entries_.size())))
+        quiet.emplace(hwnd_);
     SendMessageW(hwnd_, LB_SETCOUNT, entries_.size(), 0);
 }
 
@@ -144,6 +189,9 @@ void ListBox::DrawItem(const DRAWITEMSTRUCT& item) const {
 }
 
 void ListBox::Clear() {
+    std::optional<Quiet> quiet;
+    if (barShown(hwnd_))
+        quiet.emplace(hwnd_);
     SendMessageW(hwnd_, LB_RESETCONTENT, 0, 0);
     entries_ = {};
 }

@@ -2,7 +2,9 @@
 #include "dictionary/store.h"
 #include "tests/support/temp_dir.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 #include <tuple>
 
 namespace fs = std::filesystem;
@@ -114,7 +116,15 @@ INSTANTIATE_TEST_SUITE_P(
                              "ab\x82\xA0"
                              "c\r\n",
                              entries({u"abあc"})},
-                    LineCase{"LeadByteBeforeLf", "\x81\nx\r\n", entries({u"\uFFFD", u"x"})}),
+                    LineCase{"LeadByteBeforeLf", "\x81\nx\r\n", entries({u"\uFFFD", u"x"})},
+                    // One bad line among whole ones reads as it would alone, and so do the
+                    // lines around it.
+                    LineCase{"LeadByteBeforeCrAmongWholeLines", "a\x82\xA0\r\nb\x81\rc\x82\xA0",
+                             entries({u"aあ", u"b\uFFFD", u"cあ"})},
+                    LineCase{"UnmappedPairAmongWholeLines", "x\r\n\x85\x40\r\n\x82\xA0\r\n",
+                             entries({u"x", u"\uFFFD@", u"あ"})},
+                    LineCase{"Utf8CutBeforeLf", "\xEF\xBB\xBF\xE3\x81\n\xE3\x81\x82",
+                             entries({u"\uFFFD\uFFFD", u"あ"})}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Read, FailuresComeBackAsMessages) {
@@ -187,6 +197,31 @@ TEST(Read, BadBytesCostOnlyThemselves) {
     EXPECT_EQ(texts(read.value()),
               (std::vector<std::u16string>{u"a\uFFFD", u"\uFFFD\uFFFDb", std::u16string(u"c\0d", 3),
                                            u"last"}));
+}
+
+// Every line of a code page 932 file reads as that line's bytes decode alone, whatever the
+// lines around it hold: random bytes, line ends and lead bytes among them.
+TEST(Read, EachLineReadsAsItsBytesAlone) {
+    const unsigned char alphabet[] = {'\r', '\n', 'a',  0x81, 0x82, 0x85, 0x40,
+                                      0x45, 0xA0, 0xB6, 0xE0, 0x80, 0xFC, 0x00};
+    std::mt19937 random(2026);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(alphabet) - 1);
+    TempDir dir;
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes = "\xFF"; // never UTF-8, so the file is code page 932
+        for (int n = 0; n < 300; ++n)
+            bytes.push_back(static_cast<char>(alphabet[pick(random)]));
+        std::vector<std::u16string> expected;
+        for (std::size_t at = 0; at < bytes.size();) {
+            std::size_t end = std::min(bytes.find_first_of("\r\n", at), bytes.size());
+            expected.push_back(cp932::Decode(std::string_view(bytes).substr(at, end - at)));
+            at = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        }
+        WriteBytes(dir.path() / "r.dic", bytes);
+        auto read = dictionary::ReadDictionary(dir.str(), "r.dic");
+        ASSERT_TRUE(read.ok()) << read.error().message;
+        ASSERT_EQ(texts(read.value()), expected) << "round " << round;
+    }
 }
 
 TEST(Read, LongLinesAndManyLines) {

@@ -109,6 +109,40 @@ TEST_F(Win32ListBox, HoldsAMillionEntriesAsRowsOfANoDataList) {
     EXPECT_EQ(SendMessageW(list.Handle(), LB_GETCOUNT, 0, 0), 0);
 }
 
+// Refilled on the shown palette, the list stays shown, its scroll bar there exactly while the
+// rows overflow and its range the new count, and the change is left to be painted, not lost.
+TEST_F(Win32ListBox, RefilledOnTheShownFormItStaysShownWithItsBarAndIsPaintedAfresh) {
+    ListBox& list = rt->Window().List1();
+    rt->Me().Move(1000, 20, 133, 300);
+    rt->Me().Show();
+    list.Move(0, 0, 133, 300);
+    UpdateWindow(Form());
+    ::HWND h = list.Handle();
+    auto check = [&](int count, bool bar, const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_TRUE(IsWindowVisible(h));
+        EXPECT_EQ(list.ListCount(), count);
+        EXPECT_EQ((GetWindowLongW(h, GWL_STYLE) & WS_VSCROLL) != 0, bar);
+        if (bar) {
+            SCROLLINFO info{sizeof info, SIF_RANGE, 0, 0, 0, 0, 0};
+            ASSERT_TRUE(GetScrollInfo(h, SB_VERT, &info));
+            EXPECT_EQ(info.nMax, count - 1);
+        }
+        EXPECT_TRUE(GetUpdateRect(h, nullptr, FALSE)) << "nothing left to paint";
+        UpdateWindow(h);
+        EXPECT_FALSE(GetUpdateRect(h, nullptr, FALSE));
+    };
+    dictionary::Entries many;
+    for (int i = 0; i < 500; ++i)
+        many.Append(u"(・ω・) " + std::u16string(1, char16_t(u'0' + i % 10)));
+    list.AddItems(std::move(many));
+    check(500, true, "overflowing");
+    list.Clear();
+    check(0, false, "cleared");
+    list.AddItems({u"(^_^)", u"(=^・ω・^=)"});
+    check(2, false, "short");
+}
+
 // A row shows at most 1,000 characters, as on Linux, and never half a surrogate pair; the
 // entry itself stays whole for the paste.
 TEST_F(Win32ListBox, ARowShowsAtMostAThousandCharactersOfAWholeEntry) {
