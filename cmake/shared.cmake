@@ -26,6 +26,9 @@ target_link_libraries(runtime_fake PUBLIC tray_fake dictionary_entries)
 
 set_target_properties(dictionary_entries tray_record form platform_fake tray_fake runtime_fake
     PROPERTIES AUTOMOC OFF)
+foreach(lib dictionary_entries tray_record form platform_fake tray_fake runtime_fake)
+    target_link_libraries(${lib} PUBLIC mokorie_tree)
+endforeach()
 
 # The code that knows no toolkit is held to narrowing and shadowing too; the toolkits' headers
 # would not pass.

@@ -1,6 +1,5 @@
 # The Windows build: the same form, store and record code as on X11, over the Win32 runtime,
 # desktop and shell. A static program, so that the zip needs nothing beside it.
-include_directories(${CMAKE_SOURCE_DIR})
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 add_link_options(-static)
 

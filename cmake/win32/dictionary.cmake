@@ -6,3 +6,5 @@ add_library(dictionary STATIC dictionary/store.cpp dictionary/format.cpp diction
 # shell32 and ole32 for the user's local application data folder; uuid holds its FOLDERID.
 target_link_libraries(dictionary PUBLIC dictionary_entries PRIVATE cp932 shell32 ole32 uuid)
 set_target_properties(cp932 dictionary PROPERTIES AUTOMOC OFF)
+target_link_libraries(cp932 PUBLIC mokorie_tree)
+target_link_libraries(dictionary PUBLIC mokorie_tree)

@@ -1,7 +1,7 @@
 # The tests' own Win32 programs, and the end-to-end cases under wine that use them.
 function(win32_tool name)
     add_executable(${name} tests/win32/tools/${name}.cpp)
-    target_link_libraries(${name} PRIVATE ${ARGN})
+    target_link_libraries(${name} PRIVATE mokorie_tree ${ARGN})
     set_target_properties(${name} PROPERTIES AUTOMOC OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 endfunction()
 win32_tool(drag_source runtime_ole shell32)

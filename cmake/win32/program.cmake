@@ -7,7 +7,7 @@ target_link_libraries(tray_win32 PUBLIC tray_record shell32)
 # The desktop operations and the single-copy mutex.
 add_library(platform_win32 STATIC platform/win32/win32_desktop.cpp platform/win32/clipboard.cpp
     platform/win32/prev_instance.cpp platform/win32/screen_measures.cpp)
-target_link_libraries(platform_win32 PUBLIC user32 gdi32 advapi32)
+target_link_libraries(platform_win32 PUBLIC mokorie_tree user32 gdi32 advapi32)
 
 # The form runtime: the window, its controls and timers, message boxes, icons, and the drag and
 # drop behind runtime/win32/ole.h (runtime_ole, cmake/win32/ole.cmake).

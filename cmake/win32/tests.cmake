@@ -31,9 +31,8 @@ endfunction()
 add_executable(unit_tests
     tests/unit/cp932_test.cpp tests/unit/store_test.cpp tests/unit/entries_test.cpp
     tests/unit/names_test.cpp tests/unit/tray_record_test.cpp tests/unit/geometry_test.cpp
-    tests/unit/store_win32_test.cpp tests/unit/folder_win32_test.cpp
-    app/geometry.cpp)
-target_link_libraries(unit_tests PRIVATE dictionary cp932 tray_record gtest_main)
+    tests/unit/store_win32_test.cpp tests/unit/folder_win32_test.cpp)
+target_link_libraries(unit_tests PRIVATE form dictionary cp932 tray_record gtest_main)
 # The shipped dictionaries as wine sees the source tree: the Unix root is drive Z:.
 target_compile_definitions(unit_tests PRIVATE
     MOKORIE_SHIPPED_DICTIONARIES="Z:${CMAKE_SOURCE_DIR}/resources/顔文字辞書")
