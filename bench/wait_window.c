@@ -42,8 +42,9 @@ static double now_ms(void) {
 int main(int argc, char** argv) {
     if (argc != 4)
         return 2;
-    int mode = !strcmp(argv[1], "viewable") ? 0 : !strcmp(argv[1], "hidden") ? 1
-             : !strcmp(argv[1], "focus")    ? 2
+    int mode = !strcmp(argv[1], "viewable") ? 0
+               : !strcmp(argv[1], "hidden") ? 1
+               : !strcmp(argv[1], "focus")  ? 2
                                             : -1;
     xcb_window_t w = (xcb_window_t)strtoul(argv[2], NULL, 0);
     double limit = atof(argv[3]);

@@ -27,7 +27,8 @@ inline bool IsSurrogate(char16_t c) {
 
 // ASCII and the compatibility forms here, surrogates refused here; every other unit is
 // encodeUnit's to write or refuse.
-template <class EncodeUnit> Encoded EncodeByUnits(std::u16string_view text, EncodeUnit&& encodeUnit) {
+template <class EncodeUnit>
+Encoded EncodeByUnits(std::u16string_view text, EncodeUnit&& encodeUnit) {
     Encoded e;
     e.bytes.reserve(text.size() * 2);
     for (std::size_t i = 0; i < text.size(); ++i) {

@@ -104,8 +104,8 @@ bool encodeUnit(char16_t c, std::string& out) {
     wchar_t w = static_cast<wchar_t>(c);
     char buf[4];
     BOOL usedDefault = FALSE;
-    int n = ::WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, &w, 1, buf, sizeof buf,
-                                  nullptr, &usedDefault);
+    int n = ::WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, &w, 1, buf, sizeof buf, nullptr,
+                                  &usedDefault);
     if (n <= 0 || usedDefault)
         return false;
     return detail::AppendIfRoundTrip(std::string_view(buf, static_cast<std::size_t>(n)), c, out);

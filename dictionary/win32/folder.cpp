@@ -31,10 +31,9 @@ bool canWriteIn(const std::wstring& folder) {
     for (DWORD n = 0; n < 16; ++n) {
         std::wstring probe = withoutSeparator(folder) + L"\\.mokorie-" +
                              std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(n);
-        HANDLE h = ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY |
-                                     FILE_FLAG_DELETE_ON_CLOSE,
-                                 nullptr);
+        HANDLE h = ::CreateFileW(
+            probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
             ::CloseHandle(h);
             return true;

@@ -23,8 +23,8 @@ std::optional<std::wstring> Wide(std::string_view utf8) {
     if (n <= 0)
         return std::nullopt;
     std::wstring out(static_cast<std::size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
-                          static_cast<int>(utf8.size()), out.data(), n);
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
+                          out.data(), n);
     return out;
 }
 
@@ -40,8 +40,9 @@ Error sysError(std::string what, DWORD err) {
     std::wstring cause = n > 0 && text ? std::wstring(text, n) : std::wstring();
     if (text)
         ::LocalFree(text);
-    while (!cause.empty() && (cause.back() == L'\r' || cause.back() == L'\n' ||
-                              cause.back() == L' ' || cause.back() == L'.' || cause.back() == L'。'))
+    while (!cause.empty() &&
+           (cause.back() == L'\r' || cause.back() == L'\n' || cause.back() == L' ' ||
+            cause.back() == L'.' || cause.back() == L'。'))
         cause.pop_back();
     if (cause.empty())
         return Error{std::move(what) + " (エラー " + std::to_string(err) + ")"};

@@ -29,7 +29,7 @@ std::string displayKey(const std::string& display) {
 
 // A real folder (not a link) of this user's that nobody else may write into.
 bool ownedPrivately(const std::string& dir) {
-    struct stat st{};
+    struct stat st {};
     return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
            (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
@@ -41,7 +41,8 @@ std::string envDir(const char* name) {
 
 // The folder for the lock, or the reason there is none.
 std::optional<std::string> lockFolder(std::string& cause) {
-    if (std::string runtime = envDir("XDG_RUNTIME_DIR"); !runtime.empty() && ownedPrivately(runtime))
+    if (std::string runtime = envDir("XDG_RUNTIME_DIR");
+        !runtime.empty() && ownedPrivately(runtime))
         return runtime;
     std::string cache = envDir("XDG_CACHE_HOME");
     if (cache.empty()) {

@@ -39,7 +39,8 @@ QRect MessageBox::WithoutMonitors() {
 bool MessageBox::event(QEvent* e) {
     if (e->type() == QEvent::LayoutRequest &&
         (!screen() || screen()->availableGeometry().isEmpty()))
-        return QDialog::event(e); // NOLINT(bugprone-parent-virtual-call): QMessageBox is what undoes it
+        return QDialog::event(
+            e); // NOLINT(bugprone-parent-virtual-call): QMessageBox is what undoes it
     return QMessageBox::event(e);
 }
 

@@ -247,7 +247,8 @@ namespace runtime::win32 {
 
 std::unique_ptr<TextDropTarget>
 TextDropTarget::Register(HWND window, std::function<void(const DataObject&)> onDrop) {
-    auto target = std::make_unique<Registration>(platform::win32::FromSeam<::HWND>(window), std::move(onDrop));
+    auto target = std::make_unique<Registration>(platform::win32::FromSeam<::HWND>(window),
+                                                 std::move(onDrop));
     if (!target->Open())
         return nullptr;
     return target;

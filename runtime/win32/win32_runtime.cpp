@@ -1,7 +1,7 @@
 #include "runtime/win32/win32_runtime.h"
 
-#include "runtime/win32/app_path.h"
 #include "platform/win32/handles.h"
+#include "runtime/win32/app_path.h"
 #include "runtime/win32/icons.h"
 #include "runtime/win32/wide.h"
 #include "tray/win32/shell_win32.h"

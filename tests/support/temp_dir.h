@@ -53,7 +53,9 @@ class TempDir {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const {
+        return path_;
+    }
     // The folder as the store takes it: UTF-8, ending in the system's separator.
     std::string str() const {
         return Utf8(path_) + static_cast<char>(std::filesystem::path::preferred_separator);

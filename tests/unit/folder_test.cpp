@@ -228,11 +228,11 @@ enum class Place { Beside, User, Error };
 
 struct TrustCase {
     const char* name;
-    bool installed;             // the program stands in .../lib/mokorie
-    fs::perms programMode;      // the user owns it
-    bool programForeign;        // another user owns it instead
-    fs::perms shippedMode;      // its 顔文字辞書
-    bool asRoot;                // the run is root's own (skipped when the tests are not root's)
+    bool installed;        // the program stands in .../lib/mokorie
+    fs::perms programMode; // the user owns it
+    bool programForeign;   // another user owns it instead
+    fs::perms shippedMode; // its 顔文字辞書
+    bool asRoot;           // the run is root's own (skipped when the tests are not root's)
     bool userFolderExists;
     fs::perms userFolderMode;
     bool userFolderForeign;
@@ -321,29 +321,30 @@ constexpr fs::perms kMine = fs::perms(0755), kGroupWrites = fs::perms(0775),
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Trust,
-    testing::Values(
-        TrustCase{"OwnFolderBesideTheProgram", false, kMine, false, kMine, false, false, kPrivate,
-                  false, Place::Beside, ""},
-        TrustCase{"InstalledAndWritableKeepsTheShippedFiles", true, kMine, false, kMine, false,
-                  false, kPrivate, false, Place::User, ""},
-        TrustCase{"InstalledRunByRootKeepsTheShippedFiles", true, kMine, false, kMine, true, false,
-                  kPrivate, false, Place::User, ""},
-        TrustCase{"NotInstalledRunByRootStaysBeside", false, kMine, false, kMine, true, false,
-                  kPrivate, false, Place::Beside, ""},
-        TrustCase{"ProgramFolderTheGroupWrites", false, kGroupWrites, false, kMine, false, false,
-                  kPrivate, false, Place::User, ""},
-        TrustCase{"ProgramFolderOthersWrite", false, kOthersWrite, false, kMine, false, false,
-                  kPrivate, false, Place::User, ""},
-        TrustCase{"ShippedFolderOthersWrite", false, kMine, false, kOthersWrite, false, false,
-                  kPrivate, false, Place::User, ""},
-        TrustCase{"ProgramFolderOfAnotherUser", false, fs::perms(0777), true, fs::perms(0777),
-                  false, false, kPrivate, false, Place::User, ""},
-        TrustCase{"UsersFolderOthersWrite", true, kMine, false, kMine, false, true, kOthersWrite,
-                  false, Place::Error, "ほかの利用者も書き込めるので使いません"},
-        TrustCase{"UsersFolderTheGroupWrites", true, kMine, false, kMine, false, true, kGroupWrites,
-                  false, Place::Error, "ほかの利用者も書き込めるので使いません"},
-        TrustCase{"UsersFolderOfAnotherUser", true, kMine, false, kMine, false, true, kMine, true,
-                  Place::Error, "ほかの利用者のものなので使いません"}),
+    testing::Values(TrustCase{"OwnFolderBesideTheProgram", false, kMine, false, kMine, false, false,
+                              kPrivate, false, Place::Beside, ""},
+                    TrustCase{"InstalledAndWritableKeepsTheShippedFiles", true, kMine, false, kMine,
+                              false, false, kPrivate, false, Place::User, ""},
+                    TrustCase{"InstalledRunByRootKeepsTheShippedFiles", true, kMine, false, kMine,
+                              true, false, kPrivate, false, Place::User, ""},
+                    TrustCase{"NotInstalledRunByRootStaysBeside", false, kMine, false, kMine, true,
+                              false, kPrivate, false, Place::Beside, ""},
+                    TrustCase{"ProgramFolderTheGroupWrites", false, kGroupWrites, false, kMine,
+                              false, false, kPrivate, false, Place::User, ""},
+                    TrustCase{"ProgramFolderOthersWrite", false, kOthersWrite, false, kMine, false,
+                              false, kPrivate, false, Place::User, ""},
+                    TrustCase{"ShippedFolderOthersWrite", false, kMine, false, kOthersWrite, false,
+                              false, kPrivate, false, Place::User, ""},
+                    TrustCase{"ProgramFolderOfAnotherUser", false, fs::perms(0777), true,
+                              fs::perms(0777), false, false, kPrivate, false, Place::User, ""},
+                    TrustCase{"UsersFolderOthersWrite", true, kMine, false, kMine, false, true,
+                              kOthersWrite, false, Place::Error,
+                              "ほかの利用者も書き込めるので使いません"},
+                    TrustCase{"UsersFolderTheGroupWrites", true, kMine, false, kMine, false, true,
+                              kGroupWrites, false, Place::Error,
+                              "ほかの利用者も書き込めるので使いません"},
+                    TrustCase{"UsersFolderOfAnotherUser", true, kMine, false, kMine, false, true,
+                              kMine, true, Place::Error, "ほかの利用者のものなので使いません"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(UserFolderPath, FollowsXdgDataHomeOrTheHome) {

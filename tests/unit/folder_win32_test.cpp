@@ -119,8 +119,7 @@ TEST_P(WindowsFolder, IsDecidedAndFilledAsTheCopyIsInstalled) {
         return;
     case Expect::Error:
         ASSERT_FALSE(got.ok());
-        EXPECT_NE(got.error().message.find(c.message), std::string::npos)
-            << got.error().message;
+        EXPECT_NE(got.error().message.find(c.message), std::string::npos) << got.error().message;
         if (c.user == User::HasFile)
             EXPECT_EQ(ReadBytes(user), "a file");
         else
@@ -131,18 +130,18 @@ TEST_P(WindowsFolder, IsDecidedAndFilledAsTheCopyIsInstalled) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WindowsFolder,
-    testing::Values(
-        FolderCase{"PortableKeepsItsOwn", Program::Writable, User::None, Expect::Beside, ""},
-        FolderCase{"PortableWithoutDictionaries", Program::WritableEmpty, User::HasFolder,
-                   Expect::Beside, ""},
-        FolderCase{"InstalledFillsLocalAppData", Program::ReadOnly, User::None,
-                   Expect::InLocalAppData, ""},
-        FolderCase{"UsersFolderStandsAsItIs", Program::ReadOnly, User::HasFolder,
-                   Expect::InLocalAppData, ""},
-        FolderCase{"UsersFolderIsAFile", Program::ReadOnly, User::HasFile, Expect::Error,
-                   "はフォルダではありません"},
-        FolderCase{"NothingShippedMakesNoUserFolder", Program::ReadOnlyNothingShipped,
-                   User::None, Expect::Error, "を開けませんでした"}),
+    testing::Values(FolderCase{"PortableKeepsItsOwn", Program::Writable, User::None, Expect::Beside,
+                               ""},
+                    FolderCase{"PortableWithoutDictionaries", Program::WritableEmpty,
+                               User::HasFolder, Expect::Beside, ""},
+                    FolderCase{"InstalledFillsLocalAppData", Program::ReadOnly, User::None,
+                               Expect::InLocalAppData, ""},
+                    FolderCase{"UsersFolderStandsAsItIs", Program::ReadOnly, User::HasFolder,
+                               Expect::InLocalAppData, ""},
+                    FolderCase{"UsersFolderIsAFile", Program::ReadOnly, User::HasFile,
+                               Expect::Error, "はフォルダではありません"},
+                    FolderCase{"NothingShippedMakesNoUserFolder", Program::ReadOnlyNothingShipped,
+                               User::None, Expect::Error, "を開けませんでした"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(WindowsUserFolderPath, UnderLocalAppData) {

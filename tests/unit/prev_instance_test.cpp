@@ -28,7 +28,7 @@ bool InChild(const std::function<bool()>& f) {
 struct LockCase {
     const char* name;
     std::function<void(const fs::path& root)> setUp; // XDG_RUNTIME_DIR, HOME, ... under root
-    const char* lockDir;                              // where the lock is, relative to root
+    const char* lockDir;                             // where the lock is, relative to root
     bool fails;
 };
 
@@ -61,7 +61,7 @@ TEST_P(Lock, TheFirstCopyHoldsItAndTheNextIsAnEarlierOne) {
                    PrevInstanceLock(":5").state == InstanceCheck::Failed;
         InstanceCheck second = PrevInstanceLock(":5.0");
         InstanceCheck other = PrevInstanceLock(":6");
-        struct stat st{};
+        struct stat st {};
         return first.state == InstanceCheck::First && second.state == InstanceCheck::Earlier &&
                other.state == InstanceCheck::First &&
                fs::exists(r / c.lockDir / "mokorie-:5.lock") &&

@@ -32,16 +32,14 @@ class Handle {
 
 TEST(WindowsNames, OnlyPlainFileNamesInsideTheFolder) {
     const std::pair<std::string, bool> table[] = {
-        {"a.dic", true},        {"顔.dic", true},      {".dic", true},
-        {"CONSOLE.dic", true},  {"com0.dic", true},    {"com10.dic", true},
-        {"nul_.dic", true},     {"a b.dic", true},     {"a:b.dic", false},
-        {"a.dic:s", false},     {"a<b.dic", false},    {"a>b.dic", false},
-        {"a\"b.dic", false},    {"a|b.dic", false},    {"a?.dic", false},
-        {"*.dic", false},       {"a\x01.dic", false},  {"a\x1F.dic", false},
-        {"a.dic.", false},      {"a.dic ", false},     {"CON", false},
-        {"con.dic", false},     {"Nul.txt.dic", false}, {"PRN.dic", false},
-        {"aux .dic", false},    {"COM1.dic", false},   {"com9", false},
-        {"LPT1.dic", false},    {"lpt9.x", false},     {"a/b.dic", false},
+        {"a.dic", true},      {"顔.dic", true},     {".dic", true},         {"CONSOLE.dic", true},
+        {"com0.dic", true},   {"com10.dic", true},  {"nul_.dic", true},     {"a b.dic", true},
+        {"a:b.dic", false},   {"a.dic:s", false},   {"a<b.dic", false},     {"a>b.dic", false},
+        {"a\"b.dic", false},  {"a|b.dic", false},   {"a?.dic", false},      {"*.dic", false},
+        {"a\x01.dic", false}, {"a\x1F.dic", false}, {"a.dic.", false},      {"a.dic ", false},
+        {"CON", false},       {"con.dic", false},   {"Nul.txt.dic", false}, {"PRN.dic", false},
+        {"aux .dic", false},  {"COM1.dic", false},  {"com9", false},        {"LPT1.dic", false},
+        {"lpt9.x", false},    {"a/b.dic", false},
     };
     for (const auto& [name, ok] : table)
         EXPECT_EQ(dictionary::CheckName(name).ok(), ok) << name;
@@ -50,8 +48,8 @@ TEST(WindowsNames, OnlyPlainFileNamesInsideTheFolder) {
 TEST(WindowsListing, HiddenSystemAndFoldersLeftOutOthersAscending) {
     TempDir dir;
     const std::pair<const char*, DWORD> files[] = {
-        {"b.dic", FILE_ATTRIBUTE_NORMAL},   {"a.dic", FILE_ATTRIBUTE_ARCHIVE},
-        {"ro.dic", FILE_ATTRIBUTE_READONLY}, {"hidden.dic", FILE_ATTRIBUTE_HIDDEN},
+        {"b.dic", FILE_ATTRIBUTE_NORMAL},      {"a.dic", FILE_ATTRIBUTE_ARCHIVE},
+        {"ro.dic", FILE_ATTRIBUTE_READONLY},   {"hidden.dic", FILE_ATTRIBUTE_HIDDEN},
         {"system.dic", FILE_ATTRIBUTE_SYSTEM}, {"c.txt", FILE_ATTRIBUTE_NORMAL},
     };
     for (const auto& [name, attributes] : files) {
@@ -63,8 +61,7 @@ TEST(WindowsListing, HiddenSystemAndFoldersLeftOutOthersAscending) {
     for (const auto& [name, attributes] : files)
         ::SetFileAttributesW((dir.path() / name).c_str(), FILE_ATTRIBUTE_NORMAL);
     ASSERT_TRUE(listed.ok()) << listed.error().message;
-    EXPECT_EQ(listed.value(),
-              (std::vector<std::string>{"a.dic", "b.dic", "c.txt", "ro.dic"}));
+    EXPECT_EQ(listed.value(), (std::vector<std::string>{"a.dic", "b.dic", "c.txt", "ro.dic"}));
 }
 
 TEST(WindowsListing, NamesComeBackAsUtf8) {
@@ -93,8 +90,8 @@ TEST(WindowsAppend, AFileInUseIsAnErrorAndStaysAsItWas) {
     TempDir dir;
     fs::path file = dir.path() / "a.dic";
     WriteBytes(file, "x");
-    Handle other(::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle other(::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_NE(other.get(), INVALID_HANDLE_VALUE);
     auto st = dictionary::AppendEntry(dir.str(), "a.dic", u"z");
     ASSERT_FALSE(st.ok());

@@ -35,7 +35,8 @@ sni::Pixmaps PixmapsOf(const QIcon& icon) {
 } // namespace
 
 StatusNotifierItem::StatusNotifierItem(const QDBusConnection& bus, const QString& service,
-                                       const QIcon& icon, const QString& tip, const Clicked& clicked)
+                                       const QIcon& icon, const QString& tip,
+                                       const Clicked& clicked)
     : bus_(bus), service_(service) {
     sni::RegisterTypes();
     new ItemAdaptor(&item_, icon, tip, clicked);

@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
     xcb_atom_t selection = atom(argv[1]), target = atom(argv[2]), property = atom("ASKED");
     xcb_atom_t incr = atom("INCR");
-    xcb_convert_selection(c, w, selection, target, property, (xcb_timestamp_t)strtoul(argv[3], NULL, 10));
+    xcb_convert_selection(c, w, selection, target, property,
+                          (xcb_timestamp_t)strtoul(argv[3], NULL, 10));
     xcb_flush(c);
     xcb_selection_notify_event_t* n =
         (xcb_selection_notify_event_t*)wait_for(XCB_SELECTION_NOTIFY, now_ms() + 2000);
