@@ -39,8 +39,8 @@ QRect MessageBox::WithoutMonitors() {
 bool MessageBox::event(QEvent* e) {
     if (e->type() == QEvent::LayoutRequest &&
         (!screen() || screen()->availableGeometry().isEmpty()))
-        return QDialog::event(
-            e); // NOLINT(bugprone-parent-virtual-call): QMessageBox is what undoes it
+        // NOLINTNEXTLINE(bugprone-parent-virtual-call): QMessageBox's is what undoes it.
+        return QDialog::event(e);
     return QMessageBox::event(e);
 }
 
