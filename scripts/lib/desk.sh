@@ -119,9 +119,16 @@ desk_start() {
     [ -n "${DESK_TRAYER_WIDTH:-}" ] && width=(--widthtype pixel --width "$DESK_TRAYER_WIDTH")
     trayer --edge bottom --align right "${width[@]}" --height 24 \
         --SetDockType true --SetPartialStrut true >"$DESK_DIR/trayer.log" 2>&1 &
-    local trayer=$!
+    local trayer=$! panel
     DESK_PIDS+=("$trayer")
-    poll_for 30 desk_panel_shown || {
+    # Seen under load: a window manager that has named itself ready still loses trayer's first map
+    # now and then (the panel stays unmapped, and no client of the manager's), and trayer does
+    # not map it again. The same request once more reaches the manager.
+    if ! poll_for 10 desk_panel_shown; then
+        panel=$(xdotool search --name '^panel$' 2>/dev/null | head -1)
+        [ -n "$panel" ] && xdotool windowmap "$panel" 2>/dev/null
+    fi
+    poll_for 20 desk_panel_shown || {
         kill -0 "$trayer" 2>/dev/null && echo "trayer's panel did not show within 30 s" >&2 ||
             { wait "$trayer"; echo "trayer ended (status $?) before its panel showed: $(tail -n 3 "$DESK_DIR/trayer.log" | tr '\n' ' ')" >&2; }
         return 1
