@@ -1,0 +1,248 @@
+#include "runtime/wayland/layer_form.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWheelEvent>
+#include <linux/input-event-codes.h>
+#include <wayland-client.h>
+
+#include "platform/wayland/layer_shell.h"
+
+namespace runtime::wayland {
+namespace {
+
+constexpr double kAngleByAxisUnit = 12; // a wheel's notch is 10 axis units and 120 eighths of a degree
+
+Qt::MouseButton ButtonOf(std::uint32_t code) {
+    switch (code) {
+    case BTN_LEFT:
+        return Qt::LeftButton;
+    case BTN_RIGHT:
+        return Qt::RightButton;
+    case BTN_MIDDLE:
+        return Qt::MiddleButton;
+    default:
+        return Qt::NoButton;
+    }
+}
+
+} // namespace
+
+LayerForm::LayerForm(platform::wayland::Connection& c, qt::FormWindow& window)
+    : c_(c), w_(window) {
+    // The widgets are laid out and drawn as if shown, without a window of their own.
+    w_.setAttribute(Qt::WA_DontShowOnScreen);
+    w_.installEventFilter(this);
+    // A drag out needs a drag source on this connection's seat; until then the list offers
+    // none rather than one that cannot end.
+    w_.List1->setDragEnabled(false);
+    // The chooser's list is a window of its own that the palette cannot place; the wheel over
+    // the chooser chooses instead.
+    w_.Combo1->installEventFilter(this);
+}
+
+LayerForm::~LayerForm() {
+    Destroy();
+}
+
+void LayerForm::Show() {
+    w_.Show();
+    if (surface_)
+        return;
+    surface_ = wl_compositor_create_surface(c_.compositor());
+    platform::wayland::Output* out = c_.EnteredOutput();
+    layer_ = zwlr_layer_shell_v1_get_layer_surface(c_.layerShell(), surface_,
+                                                   out ? out->output : nullptr,
+                                                   ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "mokorie");
+    static const zwlr_layer_surface_v1_listener listener{Configure, Closed};
+    zwlr_layer_surface_v1_add_listener(layer_, &listener, this);
+    zwlr_layer_surface_v1_set_size(layer_, static_cast<std::uint32_t>(w_.width()), 0);
+    zwlr_layer_surface_v1_set_anchor(layer_, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP |
+                                                 ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                                                 ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+    // Within the work area, and reserving none of it.
+    zwlr_layer_surface_v1_set_exclusive_zone(layer_, 0);
+    zwlr_layer_surface_v1_set_keyboard_interactivity(
+        layer_, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
+    wl_surface_commit(surface_);
+    c_.Route(surface_, this, true);
+    configured_ = false;
+}
+
+void LayerForm::Hide() {
+    w_.Hide();
+    if (!w_.Visible())
+        Destroy();
+}
+
+void LayerForm::Destroy() {
+    grab_ = nullptr;
+    buttons_ = Qt::NoButton;
+    if (!surface_)
+        return;
+    c_.Unroute(surface_);
+    if (layer_)
+        zwlr_layer_surface_v1_destroy(layer_);
+    wl_surface_destroy(surface_);
+    layer_ = nullptr;
+    surface_ = nullptr;
+    configured_ = false;
+    c_.Flush();
+}
+
+void LayerForm::Move(int left, int top, int width, int height) {
+    w_.Move(left, top, width, height);
+}
+
+void LayerForm::Configure(void* data, zwlr_layer_surface_v1* layer, std::uint32_t serial,
+                          std::uint32_t width, std::uint32_t height) {
+    auto* self = static_cast<LayerForm*>(data);
+    zwlr_layer_surface_v1_ack_configure(layer, serial);
+    self->configured_ = true;
+    int wd = width ? static_cast<int>(width) : self->w_.width();
+    int ht = height ? static_cast<int>(height) : self->w_.height();
+    // Laid out and drawn on the loop, outside the compositor's events.
+    QTimer::singleShot(0, self, [self, wd, ht] {
+        self->Fit(wd, ht);
+        self->Render();
+    });
+}
+
+void LayerForm::Closed(void* data, zwlr_layer_surface_v1*) {
+    auto* self = static_cast<LayerForm*>(data);
+    QTimer::singleShot(0, self, [self] { self->Destroy(); });
+}
+
+// The compositor gives the height of the work area; the list takes what the chooser leaves.
+void LayerForm::Fit(int width, int height) {
+    if (w_.width() == width && w_.height() == height)
+        return;
+    QRect g = w_.geometry();
+    w_.setGeometry(g.x() + g.width() - width, g.y(), width, height);
+    int top = w_.Combo1->geometry().bottom() + 1;
+    w_.List1->setGeometry(0, top, width, std::max(0, height - top));
+}
+
+void LayerForm::RenderSoon() {
+    if (renderPending_)
+        return;
+    renderPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        renderPending_ = false;
+        Render();
+    });
+}
+
+void LayerForm::Render() {
+    if (!surface_ || !configured_)
+        return;
+    int wd = w_.width(), ht = w_.height();
+    platform::wayland::ShmBuffer* free = nullptr;
+    for (auto& b : buffers_) {
+        if (b && !b->busy() && (b->width() != wd || b->height() != ht))
+            b.reset();
+        if (!b)
+            b = platform::wayland::ShmBuffer::Make(c_.shm(), wd, ht);
+        if (b && !b->busy()) {
+            free = b.get();
+            break;
+        }
+    }
+    if (!free) {
+        RenderSoon(); // both with the compositor: the next release frees one
+        return;
+    }
+    QImage image(free->pixels(), wd, ht, free->stride(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    w_.render(&image);
+    wl_surface_attach(surface_, free->buffer(), 0, 0);
+    wl_surface_damage_buffer(surface_, 0, 0, wd, ht);
+    wl_surface_commit(surface_);
+    free->SetBusy();
+    c_.Flush();
+}
+
+bool LayerForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &w_ && event->type() == QEvent::UpdateRequest)
+        RenderSoon();
+    if (watched == w_.Combo1 && event->type() == QEvent::MouseButtonPress)
+        return true;
+    return QObject::eventFilter(watched, event);
+}
+
+// The compositor's pointer events arrive while its events are read: each is handed to the
+// widgets on the loop, in order, after the read.
+void LayerForm::PointerEnter(double x, double y) {
+    QPointF at(x, y);
+    QTimer::singleShot(0, this, [this, at] {
+        at_ = at;
+        Mouse(QEvent::MouseMove, at, Qt::NoButton);
+    });
+}
+
+void LayerForm::PointerLeave() {
+    QTimer::singleShot(0, this, [this] {
+        grab_ = nullptr;
+        buttons_ = Qt::NoButton;
+    });
+}
+
+void LayerForm::PointerMotion(double x, double y) {
+    QPointF at(x, y);
+    QTimer::singleShot(0, this, [this, at] {
+        at_ = at;
+        Mouse(QEvent::MouseMove, at, Qt::NoButton);
+    });
+}
+
+void LayerForm::PointerButton(std::uint32_t code, bool pressed) {
+    Qt::MouseButton b = ButtonOf(code);
+    if (b == Qt::NoButton)
+        return;
+    QTimer::singleShot(0, this, [this, b, pressed] {
+        if (pressed)
+            buttons_ |= b;
+        else
+            buttons_ &= ~b;
+        Mouse(pressed ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, at_, b);
+    });
+}
+
+void LayerForm::PointerAxis(double vertical) {
+    QTimer::singleShot(0, this, [this, vertical] {
+        QWidget* target = w_.childAt(at_.toPoint());
+        if (!target)
+            target = &w_;
+        QPointF local = target->mapFrom(&w_, at_);
+        QPoint angle(0, static_cast<int>(-vertical * kAngleByAxisUnit));
+        QWheelEvent e(local, at_ + w_.pos(), QPoint(), angle, buttons_, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(target, &e);
+        RenderSoon();
+    });
+}
+
+void LayerForm::Mouse(int type, QPointF at, Qt::MouseButton button) {
+    if (!surface_)
+        return;
+    QWidget* target = grab_;
+    if (!target)
+        target = w_.childAt(at.toPoint());
+    if (!target)
+        target = &w_;
+    if (type == QEvent::MouseButtonPress)
+        grab_ = target;
+    QPointer<QWidget> alive = target;
+    QPointF local = target->mapFrom(&w_, at);
+    QMouseEvent e(static_cast<QEvent::Type>(type), local, at, at + w_.pos(), button, buttons_,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &e);
+    if (type == QEvent::MouseButtonRelease && buttons_ == Qt::NoButton)
+        grab_ = nullptr;
+    if (alive && surface_)
+        RenderSoon();
+}
+
+} // namespace runtime::wayland
