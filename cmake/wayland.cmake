@@ -70,3 +70,16 @@ if(MOKORIE_WAYLAND)
         runtime/wayland/event_timer.cpp)
     target_link_libraries(runtime_wayland PUBLIC runtime_qt platform_wayland)
 endif()
+
+# What has logic of its own without a compositor: which road, the leave's grace, the keymap.
+if(MOKORIE_WAYLAND AND BUILD_TESTING)
+    find_package(GTest REQUIRED)
+    include(GoogleTest)
+    add_executable(wayland_unit_tests
+        tests/unit/wayland_choice_test.cpp
+        tests/unit/wayland_presence_test.cpp
+        tests/unit/wayland_keys_test.cpp)
+    target_link_libraries(wayland_unit_tests PRIVATE platform_wayland_logic GTest::gtest_main)
+    set_target_properties(wayland_unit_tests PROPERTIES AUTOMOC OFF)
+    gtest_discover_tests(wayland_unit_tests DISCOVERY_TIMEOUT 60)
+endif()
