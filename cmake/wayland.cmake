@@ -55,6 +55,7 @@ if(MOKORIE_WAYLAND)
         platform/wayland/strip.cpp
         platform/wayland/clipboard.cpp
         platform/wayland/virtual_keys.cpp
+        platform/wayland/drop.cpp
         platform/wayland/wayland_desktop.cpp
         platform/wayland/qt_side.cpp)
     target_link_libraries(platform_wayland PUBLIC platform_wayland_logic wayland_protocols

@@ -1,5 +1,6 @@
 #include "platform/wayland/client.h"
 
+#include "platform/wayland/drop.h"
 #include "platform/wayland/qt_side.h"
 
 #include <algorithm>
@@ -284,6 +285,9 @@ void Connection::Bind(uint32_t name, const char* interface, uint32_t version) {
         Listeners::ToplevelOwner = this;
         zwlr_foreign_toplevel_manager_v1_add_listener(toplevelManager_,
                                                       &Listeners::toplevelManager, this);
+    } else if (n == wl_data_device_manager_interface.name) {
+        dataDeviceManager_ =
+            static_cast<wl_data_device_manager*>(bind(&wl_data_device_manager_interface, 3));
     } else if (n == zwp_virtual_keyboard_manager_v1_interface.name) {
         keyboardManager_ = static_cast<zwp_virtual_keyboard_manager_v1*>(
             bind(&zwp_virtual_keyboard_manager_v1_interface, 1));
@@ -326,10 +330,14 @@ std::unique_ptr<Connection> Connection::Open() {
         c->dataDevice_ = zwlr_data_control_manager_v1_get_data_device(c->dataManager_, c->seat_);
         zwlr_data_control_device_v1_add_listener(c->dataDevice_, &Listeners::dataDevice, c.get());
     }
+    if (c->dataDeviceManager_ && c->seat_)
+        c->dropTarget_ = std::make_unique<DropTarget>(
+            *c, wl_data_device_manager_get_data_device(c->dataDeviceManager_, c->seat_));
     return c;
 }
 
 Connection::~Connection() {
+    dropTarget_.reset();
     if (Listeners::ToplevelOwner == this)
         Listeners::ToplevelOwner = nullptr;
     Listeners::DropOffers(this);
@@ -367,6 +375,33 @@ void Connection::Unroute(wl_surface* surface) {
         presence_.Leave(surface, PointerPresence::Clock::now());
         RunLater(PointerPresence::kGrace + std::chrono::milliseconds(1), [this] { Changed(); });
     }
+}
+
+void Connection::DragEnter(wl_surface* surface) {
+    auto it = routes_.find(surface);
+    if (it == routes_.end() || !it->second.present)
+        return;
+    presence_.Enter(surface);
+    Changed();
+}
+
+void Connection::DragLeave(wl_surface* surface) {
+    auto it = routes_.find(surface);
+    if (it == routes_.end() || !it->second.present)
+        return;
+    presence_.Leave(surface, PointerPresence::Clock::now());
+    RunLater(PointerPresence::kGrace + std::chrono::milliseconds(1), [this] { Changed(); });
+}
+
+bool Connection::TakesDrops(wl_surface* surface) const {
+    auto it = routes_.find(surface);
+    return it != routes_.end() && it->second.sink && it->second.sink->TakesDrops();
+}
+
+void Connection::Dropped(wl_surface* surface, std::string utf8) {
+    auto it = routes_.find(surface);
+    if (it != routes_.end() && it->second.sink && it->second.sink->TakesDrops())
+        it->second.sink->Dropped(std::move(utf8));
 }
 
 void Connection::Changed() {

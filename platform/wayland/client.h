@@ -26,11 +26,14 @@ struct zwlr_data_control_device_v1;
 struct zwlr_foreign_toplevel_manager_v1;
 struct zxdg_output_manager_v1;
 struct zwp_virtual_keyboard_manager_v1;
+struct wl_data_device_manager;
 
 // The palette's own connection to the compositor, with the globals it binds and the seat's
 // pointer and keyboard. Its events are read only on the toolkit's loop (see qt_side.h), never
 // inside a desktop call.
 namespace platform::wayland {
+
+class DropTarget;
 
 struct Output {
     std::uint32_t name = 0; // the registry's
@@ -49,6 +52,9 @@ class PointerSink {
     virtual void PointerMotion(double x, double y) = 0;
     virtual void PointerButton(std::uint32_t button, bool pressed) = 0;
     virtual void PointerAxis(double vertical) = 0;
+    // Text dropped on the surface, for a sink that takes drops.
+    virtual bool TakesDrops() const { return false; }
+    virtual void Dropped(std::string utf8) { (void)utf8; }
 };
 
 struct Toplevel {
@@ -89,6 +95,13 @@ class Connection {
     Output* EnteredOutput() const { return enteredOutput_; }
     void NoteStripOutput(wl_surface* strip, Output* output) { stripOutputs_[strip] = output; }
 
+    // A drag over a surface counts as the pointer on it, as the compositor takes the pointer's
+    // focus away for the drag; the drop target reports it.
+    void DragEnter(wl_surface* surface);
+    void DragLeave(wl_surface* surface);
+    bool TakesDrops(wl_surface* surface) const;
+    void Dropped(wl_surface* surface, std::string utf8);
+
     // The seat's keyboard map as the compositor gave it; empty before any.
     const std::string& seatKeymap() const { return seatKeymap_; }
 
@@ -126,6 +139,8 @@ class Connection {
     zwlr_foreign_toplevel_manager_v1* toplevelManager_ = nullptr;
     zxdg_output_manager_v1* xdgOutputManager_ = nullptr;
     zwp_virtual_keyboard_manager_v1* keyboardManager_ = nullptr;
+    wl_data_device_manager* dataDeviceManager_ = nullptr;
+    std::unique_ptr<DropTarget> dropTarget_;
     std::vector<std::unique_ptr<Output>> outputs_;
     std::vector<void*> pendingOffers_;
 

@@ -1,6 +1,7 @@
 #include "runtime/wayland/layer_form.h"
 
 #include <QCoreApplication>
+#include <QString>
 #include <QImage>
 #include <QMouseEvent>
 #include <QTimer>
@@ -221,6 +222,15 @@ void LayerForm::PointerAxis(double vertical) {
                       Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(target, &e);
         RenderSoon();
+    });
+}
+
+// Handed to the list as a drop on X11 is, after the compositor has been answered.
+void LayerForm::Dropped(std::string utf8) {
+    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    QTimer::singleShot(0, this, [this, text] {
+        if (w_.List1->OLEDragDrop)
+            w_.List1->OLEDragDrop(DataObject{true, text.toStdU16String()});
     });
 }
 

@@ -48,6 +48,8 @@ class LayerForm : public QObject, public runtime::Form, public platform::wayland
     void PointerMotion(double x, double y) override;
     void PointerButton(std::uint32_t button, bool pressed) override;
     void PointerAxis(double vertical) override;
+    bool TakesDrops() const override { return true; }
+    void Dropped(std::string utf8) override;
 
     static void Configure(void* data, zwlr_layer_surface_v1*, std::uint32_t serial,
                           std::uint32_t width, std::uint32_t height);

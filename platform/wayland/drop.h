@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct wl_data_device;
+struct wl_data_offer;
+struct wl_surface;
+
+namespace platform::wayland {
+
+class Connection;
+
+// Text dragged from another program onto a surface of ours: accepted while it carries text,
+// read once dropped, and handed to the surface's sink. Other drags are refused, so that their
+// source shows no drop.
+class DropTarget {
+  public:
+    DropTarget(Connection& c, wl_data_device* device);
+    ~DropTarget();
+
+    struct Listeners;
+    friend struct Listeners;
+
+  private:
+    struct Offer {
+        std::vector<std::string> types;
+    };
+    std::string TextType(wl_data_offer* offer) const;
+    void Forget(wl_data_offer* offer);
+
+    Connection& c_;
+    wl_data_device* device_;
+    std::map<wl_data_offer*, Offer> offers_;
+    wl_data_offer* current_ = nullptr; // the drag over one of our surfaces
+    wl_surface* over_ = nullptr;
+    std::uint32_t serial_ = 0;
+};
+
+} // namespace platform::wayland
