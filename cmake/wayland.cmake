@@ -56,6 +56,7 @@ if(MOKORIE_WAYLAND)
         platform/wayland/clipboard.cpp
         platform/wayland/virtual_keys.cpp
         platform/wayland/drop.cpp
+        platform/wayland/key_reader.cpp
         platform/wayland/wayland_desktop.cpp
         platform/wayland/qt_side.cpp)
     target_link_libraries(platform_wayland PUBLIC platform_wayland_logic wayland_protocols

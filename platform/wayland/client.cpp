@@ -155,15 +155,30 @@ struct Connection::Listeners {
             if (map != MAP_FAILED) {
                 self(data)->seatKeymap_.assign(static_cast<const char*>(map), size);
                 munmap(map, size);
+                self(data)->keys_.SetKeymap(self(data)->seatKeymap_);
             }
         }
         close(fd);
     }
-    static void KeyEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
-    static void KeyLeave(void*, wl_keyboard*, uint32_t, wl_surface*) {}
-    static void Key(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t) {}
-    static void Modifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t,
-                          uint32_t) {}
+    static void KeyEnter(void* data, wl_keyboard*, uint32_t, wl_surface* s, wl_array*) {
+        self(data)->keyboardOn_ = s;
+    }
+    static void KeyLeave(void* data, wl_keyboard*, uint32_t, wl_surface*) {
+        self(data)->keyboardOn_ = nullptr;
+    }
+    static void Key(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t code, uint32_t state) {
+        Connection* c = self(data);
+        auto it = c->routes_.find(c->keyboardOn_);
+        if (it == c->routes_.end() || !it->second.sink)
+            return;
+        KeyReader::Key k = c->keys_.Read(code);
+        it->second.sink->KeyboardKey(k.sym, std::move(k.utf8),
+                                     state == WL_KEYBOARD_KEY_STATE_PRESSED, k.shift, k.control);
+    }
+    static void Modifiers(void* data, wl_keyboard*, uint32_t, uint32_t depressed,
+                          uint32_t latched, uint32_t locked, uint32_t group) {
+        self(data)->keys_.SetModifiers(depressed, latched, locked, group);
+    }
     static void RepeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
     static constexpr wl_keyboard_listener keyboard{Keymap, KeyEnter, KeyLeave, Key, Modifiers,
                                                    RepeatInfo};
@@ -368,6 +383,8 @@ void Connection::Route(wl_surface* surface, PointerSink* sink, bool present) {
 
 void Connection::Unroute(wl_surface* surface) {
     routes_.erase(surface);
+    if (keyboardOn_ == surface)
+        keyboardOn_ = nullptr;
     stripOutputs_.erase(surface);
     if (pointerOn_ == surface) {
         pointerOn_ = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/wayland/choice.h"
+#include "platform/wayland/key_reader.h"
 #include "platform/wayland/leave_grace.h"
 
 #include <cstdint>
@@ -52,6 +53,11 @@ class PointerSink {
     virtual void PointerMotion(double x, double y) = 0;
     virtual void PointerButton(std::uint32_t button, bool pressed) = 0;
     virtual void PointerAxis(double vertical) = 0;
+    // The keyboard, while the compositor gives it to the surface.
+    virtual void KeyboardKey(std::uint32_t sym, std::string utf8, bool pressed, bool shift,
+                             bool control) {
+        (void)sym, (void)utf8, (void)pressed, (void)shift, (void)control;
+    }
     // Text dropped on the surface, for a sink that takes drops.
     virtual bool TakesDrops() const { return false; }
     virtual void Dropped(std::string utf8) { (void)utf8; }
@@ -154,6 +160,8 @@ class Connection {
     PointerPresence presence_;
     Output* enteredOutput_ = nullptr;
     std::string seatKeymap_;
+    KeyReader keys_;
+    wl_surface* keyboardOn_ = nullptr;
 
     struct Handle {
         Toplevel shown;   // as of the last done

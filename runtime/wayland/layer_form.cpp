@@ -3,11 +3,14 @@
 #include <QCoreApplication>
 #include <QString>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWheelEvent>
 #include <linux/input-event-codes.h>
 #include <wayland-client.h>
+#include <xkbcommon/xkbcommon-keysyms.h>
 
 #include "platform/wayland/layer_shell.h"
 
@@ -27,6 +30,34 @@ Qt::MouseButton ButtonOf(std::uint32_t code) {
     default:
         return Qt::NoButton;
     }
+}
+
+// The keys the chooser's field and list act on; the rest are their text.
+int QtKeyOf(std::uint32_t sym, const QString& text) {
+    switch (sym) {
+    case XKB_KEY_Return: return Qt::Key_Return;
+    case XKB_KEY_KP_Enter: return Qt::Key_Enter;
+    case XKB_KEY_BackSpace: return Qt::Key_Backspace;
+    case XKB_KEY_Delete: return Qt::Key_Delete;
+    case XKB_KEY_Left: return Qt::Key_Left;
+    case XKB_KEY_Right: return Qt::Key_Right;
+    case XKB_KEY_Up: return Qt::Key_Up;
+    case XKB_KEY_Down: return Qt::Key_Down;
+    case XKB_KEY_Home: return Qt::Key_Home;
+    case XKB_KEY_End: return Qt::Key_End;
+    case XKB_KEY_Escape: return Qt::Key_Escape;
+    case XKB_KEY_Tab: return Qt::Key_Tab;
+    case XKB_KEY_Shift_L: case XKB_KEY_Shift_R: return Qt::Key_Shift;
+    case XKB_KEY_Control_L: case XKB_KEY_Control_R: return Qt::Key_Control;
+    default: break;
+    }
+    // By the symbol, not the text, which Ctrl turns into a control character.
+    if (sym >= XKB_KEY_a && sym <= XKB_KEY_z)
+        return Qt::Key_A + static_cast<int>(sym - XKB_KEY_a);
+    if ((sym >= XKB_KEY_A && sym <= XKB_KEY_Z) || (sym >= XKB_KEY_0 && sym <= XKB_KEY_9))
+        return static_cast<int>(sym);
+    (void)text;
+    return Qt::Key_unknown;
 }
 
 } // namespace
@@ -70,6 +101,42 @@ void LayerForm::Show() {
     wl_surface_commit(surface_);
     c_.Route(surface_, this, true);
     configured_ = false;
+    keyboard_ = false;
+}
+
+// Typing into the chooser needs the keyboard: the palette asks for it for that moment, and the
+// surface of the next showing is without it again.
+void LayerForm::TakeKeyboard() {
+    if (keyboard_ || !layer_)
+        return;
+    keyboard_ = true;
+    bool onDemand = c_.offered().layerShell >= 4;
+    zwlr_layer_surface_v1_set_keyboard_interactivity(
+        layer_, onDemand ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND
+                         : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+    wl_surface_commit(surface_);
+    c_.Flush();
+}
+
+void LayerForm::KeyboardKey(std::uint32_t sym, std::string utf8, bool pressed, bool shift,
+                            bool control) {
+    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    QTimer::singleShot(0, this, [this, sym, text, pressed, shift, control] {
+        QWidget* field = w_.Combo1->lineEdit();
+        if (!field)
+            return;
+        Qt::KeyboardModifiers mods;
+        if (shift)
+            mods |= Qt::ShiftModifier;
+        if (control)
+            mods |= Qt::ControlModifier;
+        bool plain = !control && !text.isEmpty() && text[0].isPrint();
+        QKeyEvent e(pressed ? QEvent::KeyPress : QEvent::KeyRelease, QtKeyOf(sym, text), mods,
+                    plain ? text : QString());
+        // Keys the field does not take (Up, Down) go on to the chooser, as Qt passes them.
+        QCoreApplication::sendEvent(field, &e);
+        RenderSoon();
+    });
 }
 
 void LayerForm::Hide() {
@@ -242,8 +309,11 @@ void LayerForm::Mouse(int type, QPointF at, Qt::MouseButton button) {
         target = w_.childAt(at.toPoint());
     if (!target)
         target = &w_;
-    if (type == QEvent::MouseButtonPress)
+    if (type == QEvent::MouseButtonPress) {
         grab_ = target;
+        if (target == w_.Combo1->lineEdit())
+            TakeKeyboard();
+    }
     QPointer<QWidget> alive = target;
     QPointF local = target->mapFrom(&w_, at);
     QMouseEvent e(static_cast<QEvent::Type>(type), local, at, at + w_.pos(), button, buttons_,

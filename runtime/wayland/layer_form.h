@@ -48,6 +48,8 @@ class LayerForm : public QObject, public runtime::Form, public platform::wayland
     void PointerMotion(double x, double y) override;
     void PointerButton(std::uint32_t button, bool pressed) override;
     void PointerAxis(double vertical) override;
+    void KeyboardKey(std::uint32_t sym, std::string utf8, bool pressed, bool shift,
+                     bool control) override;
     bool TakesDrops() const override { return true; }
     void Dropped(std::string utf8) override;
 
@@ -59,12 +61,14 @@ class LayerForm : public QObject, public runtime::Form, public platform::wayland
     void Render();
     void RenderSoon();
     void Mouse(int type, QPointF at, Qt::MouseButton button);
+    void TakeKeyboard();
 
     platform::wayland::Connection& c_;
     qt::FormWindow& w_;
     wl_surface* surface_ = nullptr;
     zwlr_layer_surface_v1* layer_ = nullptr;
     bool configured_ = false;
+    bool keyboard_ = false; // asked for, for the chooser
     bool renderPending_ = false;
     std::unique_ptr<platform::wayland::ShmBuffer> buffers_[2];
     QPointF at_;
