@@ -131,8 +131,10 @@ struct Connection::Listeners {
         if (PointerSink* s = SinkOn(self(data)))
             s->PointerMotion(wl_fixed_to_double(x), wl_fixed_to_double(y));
     }
-    static void Button(void* data, wl_pointer*, uint32_t, uint32_t, uint32_t button,
+    static void Button(void* data, wl_pointer*, uint32_t serial, uint32_t, uint32_t button,
                        uint32_t state) {
+        if (state == WL_POINTER_BUTTON_STATE_PRESSED)
+            self(data)->pressSerial_ = serial;
         if (PointerSink* s = SinkOn(self(data)))
             s->PointerButton(button, state == WL_POINTER_BUTTON_STATE_PRESSED);
     }
@@ -408,6 +410,14 @@ void Connection::DragLeave(wl_surface* surface) {
         return;
     presence_.Leave(surface, PointerPresence::Clock::now());
     RunLater(PointerPresence::kGrace + std::chrono::milliseconds(1), [this] { Changed(); });
+}
+
+bool Connection::StartDrag(wl_surface* origin, std::string utf8) {
+    return dropTarget_ && pressSerial_ && dropTarget_->StartDrag(origin, std::move(utf8), pressSerial_);
+}
+
+bool Connection::Dragging() const {
+    return dropTarget_ && dropTarget_->Dragging();
 }
 
 bool Connection::TakesDrops(wl_surface* surface) const {

@@ -106,6 +106,11 @@ class Connection {
     void DragEnter(wl_surface* surface);
     void DragLeave(wl_surface* surface);
     bool TakesDrops(wl_surface* surface) const;
+    // Drags text out of the surface from the last press on it; whether a drag of ours lasts.
+    bool StartDrag(wl_surface* origin, std::string utf8);
+    bool Dragging() const;
+    void DragEnded() { Changed(); }
+    wl_data_device_manager* dataDeviceManager() const { return dataDeviceManager_; }
     void Dropped(wl_surface* surface, std::string utf8);
 
     // The seat's keyboard map as the compositor gave it; empty before any.
@@ -157,6 +162,7 @@ class Connection {
     std::map<wl_surface*, Route_> routes_;
     std::map<wl_surface*, Output*> stripOutputs_;
     wl_surface* pointerOn_ = nullptr;
+    std::uint32_t pressSerial_ = 0;
     PointerPresence presence_;
     Output* enteredOutput_ = nullptr;
     std::string seatKeymap_;

@@ -93,6 +93,32 @@ struct DropTarget::Listeners {
         if (offer)
             self(data)->Forget(offer);
     }
+    // Our own drag's source.
+    static void Target(void*, wl_data_source*, const char*) {}
+    static void Send(void* data, wl_data_source*, const char*, int fd) {
+        const std::string& text = self(data)->dragged_;
+        // Entries are short: the pipe takes them whole, and a reader that has gone loses them.
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        for (std::size_t done = 0; done < text.size();) {
+            ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+            if (n <= 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+        close(fd);
+    }
+    static void End(void* data, wl_data_source* source) {
+        DropTarget* t = self(data);
+        wl_data_source_destroy(source);
+        if (t->source_ == source)
+            t->source_ = nullptr;
+        t->c_.DragEnded();
+    }
+    static void Performed(void*, wl_data_source*) {}
+    static void SourceAction(void*, wl_data_source*, uint32_t) {}
+    static constexpr wl_data_source_listener source{Target, Send, End, Performed, End,
+                                                    SourceAction};
+
     static constexpr wl_data_device_listener device{DataOffer, Enter, Leave, Motion, Drop,
                                                     Selection};
 };
@@ -102,9 +128,27 @@ DropTarget::DropTarget(Connection& c, wl_data_device* device) : c_(c), device_(d
 }
 
 DropTarget::~DropTarget() {
+    if (source_)
+        wl_data_source_destroy(source_);
     for (auto& [offer, o] : offers_)
         wl_data_offer_destroy(offer);
     wl_data_device_release(device_);
+}
+
+bool DropTarget::StartDrag(wl_surface* origin, std::string utf8, std::uint32_t serial) {
+    if (source_ || !c_.dataDeviceManager())
+        return false;
+    dragged_ = std::move(utf8);
+    source_ = wl_data_device_manager_create_data_source(c_.dataDeviceManager());
+    wl_data_source_add_listener(source_, &Listeners::source, this);
+    for (const char* type : kTextTypes)
+        wl_data_source_offer(source_, type);
+    // A copy only: the entry stays in the list wherever it is dropped.
+    if (wl_data_source_get_version(source_) >= 3)
+        wl_data_source_set_actions(source_, WL_DATA_DEVICE_MANAGER_DND_ACTION_COPY);
+    wl_data_device_start_drag(device_, source_, origin, nullptr, serial);
+    c_.Flush();
+    return true;
 }
 
 std::string DropTarget::TextType(wl_data_offer* offer) const {

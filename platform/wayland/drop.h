@@ -8,6 +8,7 @@
 
 struct wl_data_device;
 struct wl_data_offer;
+struct wl_data_source;
 struct wl_surface;
 
 namespace platform::wayland {
@@ -21,6 +22,11 @@ class DropTarget {
   public:
     DropTarget(Connection& c, wl_data_device* device);
     ~DropTarget();
+
+    // Drags text out of a surface of ours, from the press with this serial; false when the
+    // compositor cannot be asked.
+    bool StartDrag(wl_surface* origin, std::string utf8, std::uint32_t serial);
+    bool Dragging() const { return source_ != nullptr; }
 
     struct Listeners;
     friend struct Listeners;
@@ -38,6 +44,8 @@ class DropTarget {
     wl_data_offer* current_ = nullptr; // the drag over one of our surfaces
     wl_surface* over_ = nullptr;
     std::uint32_t serial_ = 0;
+    wl_data_source* source_ = nullptr; // our drag, while it lasts
+    std::string dragged_;
 };
 
 } // namespace platform::wayland

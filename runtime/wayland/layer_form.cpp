@@ -1,5 +1,6 @@
 #include "runtime/wayland/layer_form.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QString>
 #include <QImage>
@@ -67,8 +68,8 @@ LayerForm::LayerForm(platform::wayland::Connection& c, qt::FormWindow& window)
     // The widgets are laid out and drawn as if shown, without a window of their own.
     w_.setAttribute(Qt::WA_DontShowOnScreen);
     w_.installEventFilter(this);
-    // A drag out needs a drag source on this connection's seat; until then the list offers
-    // none rather than one that cannot end.
+    // Qt's own drag would start on its own connection, where the palette has no surface: the
+    // entry is dragged out through the palette's (see Mouse).
     w_.List1->setDragEnabled(false);
     // The chooser's list is a window of its own that the palette cannot place; the wheel over
     // the chooser chooses instead.
@@ -140,6 +141,9 @@ void LayerForm::KeyboardKey(std::uint32_t sym, std::string utf8, bool pressed, b
 }
 
 void LayerForm::Hide() {
+    // The surface a drag started from stays until the drag ends; the next tick hides it.
+    if (c_.Dragging())
+        return;
     w_.Hide();
     if (!w_.Visible())
         Destroy();
@@ -254,6 +258,7 @@ void LayerForm::PointerLeave() {
     QTimer::singleShot(0, this, [this] {
         grab_ = nullptr;
         buttons_ = Qt::NoButton;
+        pressedRow_ = -1;
     });
 }
 
@@ -313,6 +318,23 @@ void LayerForm::Mouse(int type, QPointF at, Qt::MouseButton button) {
         grab_ = target;
         if (target == w_.Combo1->lineEdit())
             TakeKeyboard();
+        pressedRow_ = -1;
+        if (button == Qt::LeftButton && target == w_.List1->viewport()) {
+            pressAt_ = at;
+            pressedRow_ = w_.List1->indexAt(target->mapFrom(&w_, at).toPoint()).row();
+        }
+    }
+    // A press on an entry that moves far enough drags it out, as the list does on X11; the
+    // compositor then holds the pointer, and the press has no release here.
+    if (type == QEvent::MouseMove && pressedRow_ >= 0 && (buttons_ & Qt::LeftButton) &&
+        (at - pressAt_).manhattanLength() >= QApplication::startDragDistance()) {
+        std::u16string entry = w_.List1->List(pressedRow_);
+        pressedRow_ = -1;
+        if (c_.StartDrag(surface_, QString::fromStdU16String(entry).toStdString())) {
+            grab_ = nullptr;
+            buttons_ = Qt::NoButton;
+            return;
+        }
     }
     QPointer<QWidget> alive = target;
     QPointF local = target->mapFrom(&w_, at);

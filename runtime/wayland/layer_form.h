@@ -74,6 +74,8 @@ class LayerForm : public QObject, public runtime::Form, public platform::wayland
     QPointF at_;
     Qt::MouseButtons buttons_;
     QPointer<QWidget> grab_; // the widget a press went to, until the release
+    QPointF pressAt_;
+    int pressedRow_ = -1; // the entry a left press went to, which a move drags out
 };
 
 } // namespace runtime::wayland
