@@ -1,6 +1,8 @@
 #include "runtime/wayland/layer_form.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QCoreApplication>
 #include <QString>
 #include <QImage>
@@ -86,6 +88,9 @@ void LayerForm::Show() {
         return;
     surface_ = wl_compositor_create_surface(c_.compositor());
     platform::wayland::Output* out = c_.EnteredOutput();
+    // Drawn at the output's scale, which a compositor gives as a whole number; a fractional
+    // one it reaches by shrinking the next whole one.
+    scale_ = out ? std::max(1, out->scale) : 1;
     layer_ = zwlr_layer_shell_v1_get_layer_surface(c_.layerShell(), surface_,
                                                    out ? out->output : nullptr,
                                                    ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "mokorie");
@@ -210,7 +215,7 @@ void LayerForm::RenderSoon() {
 void LayerForm::Render() {
     if (!surface_ || !configured_)
         return;
-    int wd = w_.width(), ht = w_.height();
+    int wd = w_.width() * scale_, ht = w_.height() * scale_;
     platform::wayland::ShmBuffer* free = nullptr;
     for (auto& b : buffers_) {
         if (b && !b->busy() && (b->width() != wd || b->height() != ht))
@@ -227,8 +232,10 @@ void LayerForm::Render() {
         return;
     }
     QImage image(free->pixels(), wd, ht, free->stride(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale_);
     image.fill(Qt::white);
     w_.render(&image);
+    wl_surface_set_buffer_scale(surface_, scale_);
     wl_surface_attach(surface_, free->buffer(), 0, 0);
     wl_surface_damage_buffer(surface_, 0, 0, wd, ht);
     wl_surface_commit(surface_);

@@ -69,6 +69,7 @@ class LayerForm : public QObject, public runtime::Form, public platform::wayland
     zwlr_layer_surface_v1* layer_ = nullptr;
     bool configured_ = false;
     bool keyboard_ = false; // asked for, for the chooser
+    int scale_ = 1;         // the output's: the buffer has as many pixels to each of ours
     bool renderPending_ = false;
     std::unique_ptr<platform::wayland::ShmBuffer> buffers_[2];
     QPointF at_;
