@@ -9,8 +9,8 @@ MOKORIE_DESK_PACKAGES="xvfb openbox xfwm4 i3-wm mutter dbus-daemon trayer xdotoo
 # Input methods and terminals, for the cases that paste through them: fcitx5 with its GTK and Qt
 # modules and mozc, IBus with its GTK module and mozc, xterm and a VTE terminal.
 MOKORIE_DESK_PACKAGES+=" fcitx5 fcitx5-frontend-gtk3 fcitx5-frontend-qt6 fcitx5-mozc mozc-server ibus ibus-gtk3 ibus-mozc xterm xfce4-terminal xinput"
-# Headless sway, its clients for the Wayland cases, and libwayland and the wlr protocol files (in the Rust crate's package) for their tools.
-MOKORIE_DESK_PACKAGES+=" sway foot grim wayland-utils wl-clipboard wtype jq gir1.2-gtk-4.0 libwayland-dev wayland-protocols librust-wayland-protocols-dev"
+# Headless sway, its clients and Qt's Wayland plugin for the Wayland cases, and libwayland and the wlr protocol files (in the Rust crate's package) for their tools.
+MOKORIE_DESK_PACKAGES+=" sway foot grim wayland-utils wl-clipboard wtype jq gir1.2-gtk-4.0 qt6-wayland libwayland-dev wayland-protocols librust-wayland-protocols-dev"
 # The Windows program: cross compilers, wine for its tests (with the X libraries and fonts it
 # loads when present, which it only recommends), python3 to write the zip; flock (util-linux)
 # keeps parallel tests to one wine prefix set-up, chattr (e2fsprogs) makes a folder root cannot
