@@ -3,7 +3,8 @@
 # Wayland road itself; the pointer pushed to the right edge over a fullscreen GTK 4 window shows
 # the palette there, and leaving hides it; 20 left clicks on entries put exactly 20 entries into
 # a GTK 4 field, a GTK 3 field and foot (with its own chord), each fullscreen in turn; a right
-# click pastes nothing; the keyboard focus never leaves the field.
+# click pastes nothing; the keyboard focus never leaves the field. Under the ru,us and jp maps
+# the pastes land as well.
 source "$(dirname "$0")/lib.sh"
 entry='(｀・ω・´)ｶﾞ\'
 rounds=20
@@ -101,6 +102,19 @@ check "the GTK 3 field is fullscreen and has the focus" target "$FIELD_PID" "$FI
 pastes "$FIELD_OUT" "GTK 3"
 check_bytes "GTK 3: the field holds exactly the $rounds entries" "$FIELD_OUT" "$(repeat "$entry" "$rounds")"
 stop_as "$FIELD_PID"
+
+# Under maps whose first group has no Latin V (ru,us) or other keys (jp), the paste's Ctrl+V is
+# still found in the seat's map.
+for map in ru,us jp; do
+    wl_keymap "$map"
+    check "$map: the seat's keyboard has the map" test "$(wl_layouts | cut -d, -f1)" = "$( [ "$map" = jp ] && echo Japanese || echo Russian)"
+    wl_field 4 "gtk4-${map/,/-}" || exit 1
+    check "$map: the GTK 4 field is fullscreen and has the focus" target "$FIELD_PID" "$FIELD_ACTIVE"
+    rounds=5 pastes "$FIELD_OUT" "$map"
+    check_bytes "$map: the field holds exactly the 5 entries" "$FIELD_OUT" "$(repeat "$entry" 5)"
+    stop_as "$FIELD_PID"
+done
+wl_keymap us
 
 # foot's cat sees the line at Return only.
 wl_terminal foot || exit 1
