@@ -23,6 +23,13 @@ if(MOKORIE_WAYLAND)
         ${MOKORIE_WLR_PROTOCOLS_DIR}/wlr-data-control-unstable-v1.xml
         ${MOKORIE_WLR_PROTOCOLS_DIR}/wlr-foreign-toplevel-management-unstable-v1.xml
         ${CMAKE_SOURCE_DIR}/platform/wayland/protocols/virtual-keyboard-unstable-v1.xml)
+    # KWin's fake input, where plasma-wayland-protocols is installed: KWin's only way to keys.
+    find_package(PlasmaWaylandProtocols QUIET)
+    set(MOKORIE_KWIN OFF)
+    if(PlasmaWaylandProtocols_FOUND AND EXISTS ${PLASMA_WAYLAND_PROTOCOLS_DIR}/fake-input.xml)
+        set(MOKORIE_KWIN ON)
+        list(APPEND protocols ${PLASMA_WAYLAND_PROTOCOLS_DIR}/fake-input.xml)
+    endif()
     set(generated_dir ${CMAKE_BINARY_DIR}/wayland-protocols)
     file(MAKE_DIRECTORY ${generated_dir})
     set(generated_sources)
@@ -61,6 +68,15 @@ if(MOKORIE_WAYLAND)
         platform/wayland/qt_side.cpp)
     target_link_libraries(platform_wayland PUBLIC platform_wayland_logic wayland_protocols
         PRIVATE terminal_chord dictionary Qt6::Core)
+    if(MOKORIE_KWIN)
+        target_compile_definitions(platform_wayland PUBLIC MOKORIE_KWIN)
+        # KWin offers fake input only to a program whose desktop file names it, by the path
+        # of the program it runs.
+        set(MOKORIE_KWIN_EXEC ${CMAKE_INSTALL_PREFIX}/lib/mokorie/mokorie)
+        configure_file(${CMAKE_SOURCE_DIR}/resources/mokorie-kwin.desktop.in
+            ${CMAKE_BINARY_DIR}/mokorie-kwin.desktop @ONLY)
+        install(FILES ${CMAKE_BINARY_DIR}/mokorie-kwin.desktop DESTINATION share/applications)
+    endif()
 endif()
 
 if(MOKORIE_WAYLAND)

@@ -32,11 +32,14 @@ Choice Choose(const char* waylandDisplay, bool connected, const Offered& o, bool
         return x11("the compositor at " + at + " lacks a core global (compositor, shm, seat)");
     if (!o.layerShell)
         return x11("the compositor at " + at + " offers no layer-shell for a palette at the edge");
-    if (!o.virtualKeyboard) {
+    // KWin's fake input has keys from its fourth version on.
+    bool fakeKeys = o.fakeInput >= 4;
+    if (!o.virtualKeyboard && !fakeKeys) {
         if (o.fakeInput)
-            return x11("the compositor at " + at +
-                       " offers keys only through KWin's fake input, which is not used yet");
-        return x11("the compositor at " + at + " offers no virtual keyboard to paste with");
+            return x11("the compositor at " + at + " offers fake input without keys");
+        return x11("the compositor at " + at +
+                   " offers no virtual keyboard to paste with (on KWin: no fake input granted "
+                   "by a desktop file)");
     }
     if (!o.dataControl)
         return x11("the compositor at " + at + " offers no data-control for the clipboard");
@@ -44,7 +47,8 @@ Choice Choose(const char* waylandDisplay, bool connected, const Offered& o, bool
         return x11("Qt has no Wayland platform plugin (qt6-wayland) for the message boxes");
     return {Session::Wayland, "Wayland at " + at + ": layer-shell v" +
                                   std::to_string(o.layerShell) +
-                                  ", virtual keyboard, data-control" +
+                                  (o.virtualKeyboard ? ", virtual keyboard" : ", KWin's fake input") +
+                                  ", data-control" +
                                   (o.foreignToplevel ? ", foreign-toplevel" : "")};
 }
 

@@ -16,6 +16,9 @@
 #include "platform/wayland/layer_shell.h"
 #include "virtual-keyboard-unstable-v1-client.h"
 #include "xdg-output-unstable-v1-client.h"
+#ifdef MOKORIE_KWIN
+#include "fake-input-client.h"
+#endif
 
 namespace platform::wayland {
 
@@ -305,6 +308,14 @@ void Connection::Bind(uint32_t name, const char* interface, uint32_t version) {
     } else if (n == wl_data_device_manager_interface.name) {
         dataDeviceManager_ =
             static_cast<wl_data_device_manager*>(bind(&wl_data_device_manager_interface, 3));
+#ifdef MOKORIE_KWIN
+    } else if (n == org_kde_kwin_fake_input_interface.name && version >= 4) {
+        // Keys came to fake input with its fourth version.
+        fakeInput_ = static_cast<org_kde_kwin_fake_input*>(
+            bind(&org_kde_kwin_fake_input_interface, 4));
+        org_kde_kwin_fake_input_authenticate(fakeInput_, "mokorie",
+                                             "types the kaomoji chosen in its palette");
+#endif
     } else if (n == zwp_virtual_keyboard_manager_v1_interface.name) {
         keyboardManager_ = static_cast<zwp_virtual_keyboard_manager_v1*>(
             bind(&zwp_virtual_keyboard_manager_v1_interface, 1));

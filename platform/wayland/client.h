@@ -28,6 +28,7 @@ struct zwlr_foreign_toplevel_manager_v1;
 struct zxdg_output_manager_v1;
 struct zwp_virtual_keyboard_manager_v1;
 struct wl_data_device_manager;
+struct org_kde_kwin_fake_input;
 
 // The palette's own connection to the compositor, with the globals it binds and the seat's
 // pointer and keyboard. Its events are read only on the toolkit's loop (see qt_side.h), never
@@ -86,6 +87,7 @@ class Connection {
     zwlr_data_control_manager_v1* dataManager() const { return dataManager_; }
     zwlr_data_control_device_v1* dataDevice() const { return dataDevice_; }
     zwp_virtual_keyboard_manager_v1* keyboardManager() const { return keyboardManager_; }
+    org_kde_kwin_fake_input* fakeInput() const { return fakeInput_; } // KWin's, when granted
     const std::vector<std::unique_ptr<Output>>& outputs() const { return outputs_; }
 
     // Reads and handles what the compositor sent; only from the toolkit's loop.
@@ -151,6 +153,7 @@ class Connection {
     zxdg_output_manager_v1* xdgOutputManager_ = nullptr;
     zwp_virtual_keyboard_manager_v1* keyboardManager_ = nullptr;
     wl_data_device_manager* dataDeviceManager_ = nullptr;
+    org_kde_kwin_fake_input* fakeInput_ = nullptr;
     std::unique_ptr<DropTarget> dropTarget_;
     std::vector<std::unique_ptr<Output>> outputs_;
     std::vector<void*> pendingOffers_;

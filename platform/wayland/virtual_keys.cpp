@@ -11,6 +11,9 @@
 #include <wayland-client.h>
 
 #include "virtual-keyboard-unstable-v1-client.h"
+#ifdef MOKORIE_KWIN
+#include "fake-input-client.h"
+#endif
 
 namespace platform::wayland {
 namespace {
@@ -92,6 +95,18 @@ void VirtualKeys::Send(Chord chord) {
         need(keys.shift, keys.shiftMask, "Shift"), need(keys.insert, 0, "Insert");
         break;
     }
+#ifdef MOKORIE_KWIN
+    // KWin reads fake keys with its own keymap, the seat's: no map of ours, no group.
+    if (!c_.keyboardManager() && c_.fakeInput() && !missing) {
+        reported_ = false;
+        for (std::uint32_t code : press)
+            org_kde_kwin_fake_input_keyboard_key(c_.fakeInput(), code, kPressed);
+        for (auto code = press.rbegin(); code != press.rend(); ++code)
+            org_kde_kwin_fake_input_keyboard_key(c_.fakeInput(), *code, kReleased);
+        c_.Flush();
+        return;
+    }
+#endif
     // Half a chord would type a plain letter into the user's text: without every key, none.
     if (missing || !Upload(keymap)) {
         if (!reported_)

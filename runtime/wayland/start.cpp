@@ -28,9 +28,12 @@ bool StartOnWayland(int& argc, char** argv, Started& started) {
     if (!display || !*display)
         return false;
     std::shared_ptr<platform::wayland::Connection> c = platform::wayland::Connection::Open();
-    platform::wayland::Choice choice = platform::wayland::Choose(
-        display, c != nullptr, c ? c->offered() : platform::wayland::Offered{},
-        QtCanShowWindows());
+    platform::wayland::Offered offered = c ? c->offered() : platform::wayland::Offered{};
+#ifndef MOKORIE_KWIN
+    offered.fakeInput = 0; // built without KWin's protocol
+#endif
+    platform::wayland::Choice choice =
+        platform::wayland::Choose(display, c != nullptr, offered, QtCanShowWindows());
     std::fprintf(stderr, "mokorie: %s\n", choice.why.c_str());
     if (choice.session != platform::wayland::Session::Wayland)
         return false;

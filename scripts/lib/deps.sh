@@ -2,8 +2,8 @@
 
 MOKORIE_BUILD_PACKAGES="cmake g++ make pkg-config qt6-base-dev libxcb1-dev libxcb-xtest0-dev libxcb-randr0-dev libxkbcommon-x11-dev libdbus-1-dev libgtest-dev libfcitx5core-dev fcitx5-modules-dev"
 # The Wayland palette: the client library, the protocols (the wlr ones ship only inside the Rust
-# crate's sources) and xkbcommon for the keymap.
-MOKORIE_BUILD_PACKAGES+=" libwayland-dev wayland-protocols librust-wayland-protocols-dev libxkbcommon-dev"
+# crate's sources; KWin's fake input in plasma-wayland-protocols) and xkbcommon for the keymap.
+MOKORIE_BUILD_PACKAGES+=" libwayland-dev wayland-protocols librust-wayland-protocols-dev libxkbcommon-dev plasma-wayland-protocols"
 # openbox is the desks' window manager; xfwm4, i3 and mutter are for the cases that name one.
 MOKORIE_DESK_PACKAGES="xvfb openbox xfwm4 i3-wm mutter dbus-daemon trayer xdotool zenity xclip x11-utils x11-xserver-utils x11-xkb-utils xkb-data imagemagick fonts-ipafont-gothic xfce4-panel libglib2.0-bin python3-gi gir1.2-gtk-3.0 stress-ng dpkg-dev lintian desktop-file-utils"
 # Input methods and terminals, for the cases that paste through them: fcitx5 with its GTK and Qt

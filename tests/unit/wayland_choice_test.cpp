@@ -25,13 +25,15 @@ Offered Sway() {
     return o;
 }
 
-// KWin 5.27: layer-shell v3 and data-control, keys only through its fake input.
-Offered KWin() {
+// KWin 5.27: layer-shell v3 and data-control, keys only through its fake input, offered to a
+// program its desktop file grants it to.
+Offered KWin(unsigned fakeInput = 4) {
     Offered o;
-    for (const char* name : {"wl_compositor", "wl_shm", "wl_seat", "zwlr_data_control_manager_v1",
-                             "org_kde_kwin_fake_input"})
+    for (const char* name : {"wl_compositor", "wl_shm", "wl_seat", "zwlr_data_control_manager_v1"})
         o.Note(name, 1);
     o.Note("zwlr_layer_shell_v1", 3);
+    if (fakeInput)
+        o.Note("org_kde_kwin_fake_input", fakeInput);
     return o;
 }
 
@@ -74,8 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"no_keys", "wayland-1", true,
              Without([](Offered& o) { o.virtualKeyboard = 0; }), true, Session::X11,
              "no virtual keyboard"},
-        Case{"kwin_fake_input_only", "wayland-0", true, KWin(), true, Session::X11,
-             "fake input"},
+        Case{"kwin_granted", "wayland-0", true, KWin(), true, Session::Wayland,
+             "KWin's fake input"},
+        // Before its fourth version fake input has no keys.
+        Case{"kwin_fake_input_v3", "wayland-0", true, KWin(3), true, Session::X11,
+             "without keys"},
+        Case{"kwin_not_granted", "wayland-0", true, KWin(0), true, Session::X11,
+             "no fake input granted"},
         Case{"no_data_control", "wayland-1", true,
              Without([](Offered& o) { o.dataControl = 0; }), true, Session::X11, "data-control"},
         Case{"no_seat", "wayland-1", true, Without([](Offered& o) { o.seat = 0; }), true,
