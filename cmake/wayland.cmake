@@ -100,4 +100,9 @@ if(MOKORIE_WAYLAND AND BUILD_TESTING)
     target_link_libraries(wayland_unit_tests PRIVATE platform_wayland_logic GTest::gtest_main)
     set_target_properties(wayland_unit_tests PROPERTIES AUTOMOC OFF)
     gtest_discover_tests(wayland_unit_tests DISCOVERY_TIMEOUT 60)
+
+    # The timers that tick on the compositor's reports, on Qt's loop.
+    add_executable(wayland_timer_tests tests/qt/wayland_timer_test.cpp runtime/wayland/event_timer.cpp)
+    target_link_libraries(wayland_timer_tests PRIVATE Qt6::Core dictionary_entries GTest::gtest)
+    gtest_discover_tests(wayland_timer_tests DISCOVERY_TIMEOUT 60)
 endif()
