@@ -1,10 +1,12 @@
 """A native Wayland text field of GTK 3 or GTK 4 that records exactly what it receives: each
 change of its text is written whole, as UTF-8, to PATH (renamed into place, so a reader never
-sees half of it), PATH.active exists while its window is the active one, and each button
+sees half of it) and noted in PATH.times as a line "MICROSECONDS BYTES" (the wall clock, the
+text's length), PATH.active exists while its window is the active one, and each button
 pressed on the area below the field adds a line "press BUTTON" to PATH.presses.
 usage: field.py 3|4 PATH TITLE"""
 import os
 import sys
+import time
 
 import gi
 
@@ -27,7 +29,10 @@ def write_whole(path, data):
 
 
 def changed(entry):
-    write_whole(PATH, entry.get_text().encode("utf-8"))
+    data = entry.get_text().encode("utf-8")
+    write_whole(PATH, data)
+    with open(PATH + ".times", "a", encoding="utf-8") as f:
+        f.write("%d %d\n" % (time.time_ns() // 1000, len(data)))
 
 
 def active(window, _param):
