@@ -97,7 +97,7 @@ start_as() { # log command...
     "${WL_COMMAND[@]}" <"${START_IN:-/dev/null}" >"$log" 2>&1 &
     local runner=$!
     USER_PID=""
-    for i in $(seq 500); do
+    for i in $(seq 2000); do
         USER_PID=$(head -n 1 "$log" 2>/dev/null)
         [ -n "$USER_PID" ] && break
         sleep 0.01

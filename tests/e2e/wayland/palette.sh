@@ -36,6 +36,7 @@ white_percent() { band | awk '{for (i = 1; i <= NF; i++) v[n++] = $i}
 palette_shown() { [ "$(white_percent)" -ge 90 ]; }
 palette_hidden() { [ "$(white_percent)" -eq 0 ]; }
 # The field keeps the keyboard: sway's focus, and the field's own word that it is active.
+clipboard_is() { [ "$(as_user timeout 5 wl-paste -n 2>/dev/null)" = "$1" ]; }
 keeps_keyboard() { wl_is_focused "$TARGET_PID" && { [ -z "$TARGET_ACTIVE" ] || [ -e "$TARGET_ACTIVE" ]; }; }
 
 # One paste as a hand makes it: to the very edge (the strip is a pixel wide), onto a row at
@@ -71,6 +72,7 @@ check "the pointer at the right edge over the fullscreen window shows the palett
     wl_wait "the palette at the edge" palette_shown
 check "the palette leaves the keyboard with the field" keeps_keyboard
 wl_pointer_to "$INSIDE_X" 300
+sleep 0.3 # well past the leave's grace of a few ms
 check "the pointer moving from the strip onto the palette keeps it" palette_shown
 wl_pointer_to 600 300
 check "the pointer leaving hides it" wl_wait "the palette hidden" palette_hidden
@@ -90,11 +92,19 @@ pastes() {
 
 pastes "$FIELD_OUT" "GTK 4"
 check_bytes "GTK 4: the field holds exactly the $rounds entries" "$FIELD_OUT" "$(repeat "$entry" "$rounds")"
-# A right click dismisses: the left click after it pastes once, and only its own entry follows.
+# A right click dismisses: the clipboard keeps what another program put there, and the left
+# click after it pastes once, its own entry alone.
+marker="another program's text"
+start_as "$WL_LOGS/wl-copy.log" wl-copy --foreground "$marker"
+copy_pid=$USER_PID
+check "another program holds the clipboard" wl_wait "the clipboard from wl-copy" clipboard_is "$marker"
 check "a right click on an entry hides the palette" click_round right
+check "the right click left the clipboard alone" clipboard_is "$marker"
 check "the left click after it" click_round left
 wl_wait "the one entry after the right click" file_is "$FIELD_OUT" "$(repeat "$entry" $((rounds + 1)))"
 check_bytes "GTK 4: the right click pasted nothing" "$FIELD_OUT" "$(repeat "$entry" $((rounds + 1)))"
+check "the left click's entry is on the clipboard" clipboard_is "$entry"
+stop_as "$copy_pid"
 stop_as "$FIELD_PID"
 
 wl_field 3 gtk3 || exit 1
