@@ -28,7 +28,8 @@ if(MOKORIE_WAYLAND)
     set(MOKORIE_KWIN OFF)
     if(PlasmaWaylandProtocols_FOUND AND EXISTS ${PLASMA_WAYLAND_PROTOCOLS_DIR}/fake-input.xml)
         set(MOKORIE_KWIN ON)
-        list(APPEND protocols ${PLASMA_WAYLAND_PROTOCOLS_DIR}/fake-input.xml)
+        list(APPEND protocols ${PLASMA_WAYLAND_PROTOCOLS_DIR}/fake-input.xml
+            ${PLASMA_WAYLAND_PROTOCOLS_DIR}/plasma-window-management.xml)
     endif()
     set(generated_dir ${CMAKE_BINARY_DIR}/wayland-protocols)
     file(MAKE_DIRECTORY ${generated_dir})
@@ -70,6 +71,7 @@ if(MOKORIE_WAYLAND)
         PRIVATE terminal_chord dictionary Qt6::Core)
     if(MOKORIE_KWIN)
         target_compile_definitions(platform_wayland PUBLIC MOKORIE_KWIN)
+        target_sources(platform_wayland PRIVATE platform/wayland/plasma_windows.cpp)
         # KWin offers fake input only to a program whose desktop file names it, by the path
         # of the program it runs.
         set(MOKORIE_KWIN_EXEC ${CMAKE_INSTALL_PREFIX}/lib/mokorie/mokorie)

@@ -18,6 +18,8 @@
 #include "xdg-output-unstable-v1-client.h"
 #ifdef MOKORIE_KWIN
 #include "fake-input-client.h"
+#include "plasma-window-management-client.h"
+#include "platform/wayland/plasma_windows.h"
 #endif
 
 namespace platform::wayland {
@@ -315,6 +317,12 @@ void Connection::Bind(uint32_t name, const char* interface, uint32_t version) {
             bind(&org_kde_kwin_fake_input_interface, 4));
         org_kde_kwin_fake_input_authenticate(fakeInput_, "mokorie",
                                              "types the kaomoji chosen in its palette");
+    } else if (n == org_kde_plasma_window_management_interface.name && !toplevelManager_) {
+        // The fourth version's events are all that is read.
+        auto* m = static_cast<org_kde_plasma_window_management*>(
+            bind(&org_kde_plasma_window_management_interface, 4));
+        plasmaWindows_ = m;
+        FollowPlasmaWindows(*this, m);
 #endif
     } else if (n == zwp_virtual_keyboard_manager_v1_interface.name) {
         keyboardManager_ = static_cast<zwp_virtual_keyboard_manager_v1*>(
@@ -445,6 +453,25 @@ void Connection::Dropped(wl_surface* surface, std::string utf8) {
 void Connection::Changed() {
     if (changed)
         changed();
+}
+
+void Connection::NoteToplevel(void* key, const std::string& appId, bool activated) {
+    auto& h = toplevels_[key];
+    if (!h) {
+        h = std::make_unique<Handle>();
+        h->shown.id = nextToplevelId_++;
+    }
+    bool changed = h->shown.activated != activated;
+    h->shown.appId = appId;
+    h->shown.activated = activated;
+    h->pending = h->shown;
+    if (changed)
+        Changed();
+}
+
+void Connection::DropToplevel(void* key) {
+    if (toplevels_.erase(key))
+        Changed();
 }
 
 const Toplevel* Connection::Activated() const {

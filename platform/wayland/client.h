@@ -120,7 +120,10 @@ class Connection {
 
     // The activated toplevel, or null; whether foreign-toplevel is followed at all.
     const Toplevel* Activated() const;
-    bool FollowsToplevels() const { return toplevelManager_ != nullptr; }
+    bool FollowsToplevels() const { return toplevelManager_ || plasmaWindows_; }
+    // A window as another protocol than foreign-toplevel reports it, by its proxy.
+    void NoteToplevel(void* key, const std::string& appId, bool activated);
+    void DropToplevel(void* key);
     const Toplevel* ToplevelById(std::int32_t id) const;
 
     // Raised after events that may change what GetCursorPos or GetForegroundWindow answer,
@@ -154,6 +157,7 @@ class Connection {
     zwp_virtual_keyboard_manager_v1* keyboardManager_ = nullptr;
     wl_data_device_manager* dataDeviceManager_ = nullptr;
     org_kde_kwin_fake_input* fakeInput_ = nullptr;
+    void* plasmaWindows_ = nullptr;
     std::unique_ptr<DropTarget> dropTarget_;
     std::vector<std::unique_ptr<Output>> outputs_;
     std::vector<void*> pendingOffers_;

@@ -29,8 +29,15 @@ class WaylandDesktop final : public Desktop {
     HWND GetForegroundWindow() override {
         if (!c_->FollowsToplevels())
             return kSomeWindow;
-        const Toplevel* t = c_->Activated();
-        return t ? t->id : 0;
+        if (const Toplevel* t = c_->Activated()) {
+            lastActive_ = t->id;
+            return t->id;
+        }
+        // KWin takes the focus from the window for a click on the palette: the window stays
+        // the one the user was typing in while the pointer is on the palette.
+        if (c_->presence().Inside(PointerPresence::Clock::now()) && c_->ToplevelById(lastActive_))
+            return lastActive_;
+        return 0;
     }
 
     // The palette never takes the keyboard, so the window the user types in keeps it: there
@@ -127,6 +134,7 @@ class WaylandDesktop final : public Desktop {
     Clipboard clipboard_;
     VirtualKeys keys_;
     HWND target_ = 0;
+    HWND lastActive_ = 0;
     struct ChordState {
         bool control = false, v = false;
     } chord_;
