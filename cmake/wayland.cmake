@@ -65,6 +65,7 @@ if(MOKORIE_WAYLAND)
         platform/wayland/virtual_keys.cpp
         platform/wayland/drop.cpp
         platform/wayland/key_reader.cpp
+        platform/wayland/toplevels.cpp
         platform/wayland/wayland_desktop.cpp
         platform/wayland/qt_side.cpp)
     target_link_libraries(platform_wayland PUBLIC platform_wayland_logic wayland_protocols

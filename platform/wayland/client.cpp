@@ -2,6 +2,7 @@
 
 #include "platform/wayland/drop.h"
 #include "platform/wayland/qt_side.h"
+#include "platform/wayland/toplevels.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -209,58 +210,7 @@ struct Connection::Listeners {
     }
     static constexpr zwlr_data_control_device_v1_listener dataDevice{DataOffer, Selection,
                                                                      Finished, Selection};
-
-    static Handle* HandleOf(void* data) { return static_cast<Handle*>(data); }
-    static void Title(void*, zwlr_foreign_toplevel_handle_v1*, const char*) {}
-    static void AppId(void* data, zwlr_foreign_toplevel_handle_v1*, const char* id) {
-        HandleOf(data)->pending.appId = id ? id : "";
-    }
-    static void OutputEnter(void*, zwlr_foreign_toplevel_handle_v1*, wl_output*) {}
-    static void OutputLeave(void*, zwlr_foreign_toplevel_handle_v1*, wl_output*) {}
-    static void State(void* data, zwlr_foreign_toplevel_handle_v1*, wl_array* states) {
-        bool activated = false;
-        const auto* s = static_cast<const uint32_t*>(states->data);
-        for (size_t i = 0; i < states->size / sizeof(uint32_t); ++i)
-            activated |= s[i] == ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_ACTIVATED;
-        HandleOf(data)->pending.activated = activated;
-    }
-    static Connection* ToplevelOwner;
-    static void Done(void* data, zwlr_foreign_toplevel_handle_v1*) {
-        Handle* h = HandleOf(data);
-        bool changed = h->shown.activated != h->pending.activated;
-        h->shown = h->pending;
-        if (changed && ToplevelOwner)
-            ToplevelOwner->Changed();
-    }
-    static void Closed(void*, zwlr_foreign_toplevel_handle_v1* handle) {
-        if (!ToplevelOwner)
-            return;
-        ToplevelOwner->toplevels_.erase(handle);
-        zwlr_foreign_toplevel_handle_v1_destroy(handle);
-        ToplevelOwner->Changed();
-    }
-    static void Parent(void*, zwlr_foreign_toplevel_handle_v1*,
-                       zwlr_foreign_toplevel_handle_v1*) {}
-    static constexpr zwlr_foreign_toplevel_handle_v1_listener handle{
-        Title, AppId, OutputEnter, OutputLeave, State, Done, Closed, Parent};
-
-    static void NewToplevel(void* data, zwlr_foreign_toplevel_manager_v1*,
-                            zwlr_foreign_toplevel_handle_v1* handle) {
-        Connection* c = self(data);
-        auto h = std::make_unique<Handle>();
-        h->pending.id = h->shown.id = c->nextToplevelId_++;
-        zwlr_foreign_toplevel_handle_v1_add_listener(handle, &Listeners::handle, h.get());
-        c->toplevels_[handle] = std::move(h);
-    }
-    static void ManagerFinished(void* data, zwlr_foreign_toplevel_manager_v1* m) {
-        zwlr_foreign_toplevel_manager_v1_destroy(m);
-        self(data)->toplevelManager_ = nullptr;
-    }
-    static constexpr zwlr_foreign_toplevel_manager_v1_listener toplevelManager{NewToplevel,
-                                                                               ManagerFinished};
 };
-
-Connection* Connection::Listeners::ToplevelOwner = nullptr;
 
 void Connection::Bind(uint32_t name, const char* interface, uint32_t version) {
     auto bind = [&](const wl_interface* i, uint32_t most) {
@@ -304,9 +254,7 @@ void Connection::Bind(uint32_t name, const char* interface, uint32_t version) {
     } else if (n == zwlr_foreign_toplevel_manager_v1_interface.name) {
         toplevelManager_ = static_cast<zwlr_foreign_toplevel_manager_v1*>(
             bind(&zwlr_foreign_toplevel_manager_v1_interface, 3));
-        Listeners::ToplevelOwner = this;
-        zwlr_foreign_toplevel_manager_v1_add_listener(toplevelManager_,
-                                                      &Listeners::toplevelManager, this);
+        FollowToplevels(*this, toplevelManager_);
     } else if (n == wl_data_device_manager_interface.name) {
         dataDeviceManager_ =
             static_cast<wl_data_device_manager*>(bind(&wl_data_device_manager_interface, 3));
@@ -374,8 +322,6 @@ std::unique_ptr<Connection> Connection::Open() {
 
 Connection::~Connection() {
     dropTarget_.reset();
-    if (Listeners::ToplevelOwner == this)
-        Listeners::ToplevelOwner = nullptr;
     Listeners::DropOffers(this);
     if (display_)
         wl_display_disconnect(display_);
@@ -456,15 +402,13 @@ void Connection::Changed() {
 }
 
 void Connection::NoteToplevel(void* key, const std::string& appId, bool activated) {
-    auto& h = toplevels_[key];
-    if (!h) {
-        h = std::make_unique<Handle>();
-        h->shown.id = nextToplevelId_++;
-    }
-    bool changed = h->shown.activated != activated;
-    h->shown.appId = appId;
-    h->shown.activated = activated;
-    h->pending = h->shown;
+    auto [it, added] = toplevels_.try_emplace(key);
+    Toplevel& t = it->second;
+    if (added)
+        t.id = nextToplevelId_++;
+    bool changed = t.activated != activated;
+    t.appId = appId;
+    t.activated = activated;
     if (changed)
         Changed();
 }
@@ -475,16 +419,16 @@ void Connection::DropToplevel(void* key) {
 }
 
 const Toplevel* Connection::Activated() const {
-    for (const auto& [handle, h] : toplevels_)
-        if (h->shown.activated)
-            return &h->shown;
+    for (const auto& [key, t] : toplevels_)
+        if (t.activated)
+            return &t;
     return nullptr;
 }
 
 const Toplevel* Connection::ToplevelById(int32_t id) const {
-    for (const auto& [handle, h] : toplevels_)
-        if (h->shown.id == id)
-            return &h->shown;
+    for (const auto& [key, t] : toplevels_)
+        if (t.id == id)
+            return &t;
     return nullptr;
 }
 

@@ -126,6 +126,9 @@ class Connection {
     void DropToplevel(void* key);
     const Toplevel* ToplevelById(std::int32_t id) const;
 
+    // The foreign-toplevel manager went away.
+    void ToplevelsFinished() { toplevelManager_ = nullptr; }
+
     // Raised after events that may change what GetCursorPos or GetForegroundWindow answer,
     // and once a leave's grace has passed; outputs changed raises outputsChanged.
     std::function<void()> changed;
@@ -176,11 +179,7 @@ class Connection {
     KeyReader keys_;
     wl_surface* keyboardOn_ = nullptr;
 
-    struct Handle {
-        Toplevel shown;   // as of the last done
-        Toplevel pending; // since
-    };
-    std::map<void*, std::unique_ptr<Handle>> toplevels_;
+    std::map<void*, Toplevel> toplevels_; // by the proxy that reports each
     std::int32_t nextToplevelId_ = 1;
 };
 
