@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <poll.h>
 #include <sys/mman.h>
@@ -327,9 +328,12 @@ Connection::~Connection() {
         wl_display_disconnect(display_);
 }
 
-void Connection::Dispatch() {
+bool Connection::Dispatch() {
+    if (wl_display_get_error(display_))
+        return false;
     while (wl_display_prepare_read(display_) != 0)
-        wl_display_dispatch_pending(display_);
+        if (wl_display_dispatch_pending(display_) < 0)
+            return false;
     // Called when the socket is readable, so the read does not wait.
     pollfd p{wl_display_get_fd(display_), POLLIN, 0};
     if (poll(&p, 1, 0) > 0)
@@ -338,6 +342,12 @@ void Connection::Dispatch() {
         wl_display_cancel_read(display_);
     wl_display_dispatch_pending(display_);
     Flush();
+    if (int e = wl_display_get_error(display_)) {
+        std::fprintf(stderr, "mokorie: the connection to the compositor broke (%s); the palette "
+                             "no longer appears\n", std::strerror(e));
+        return false;
+    }
+    return true;
 }
 
 void Connection::Flush() {

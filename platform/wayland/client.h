@@ -90,8 +90,9 @@ class Connection {
     org_kde_kwin_fake_input* fakeInput() const { return fakeInput_; } // KWin's, when granted
     const std::vector<std::unique_ptr<Output>>& outputs() const { return outputs_; }
 
-    // Reads and handles what the compositor sent; only from the toolkit's loop.
-    void Dispatch();
+    // Reads and handles what the compositor sent; only from the toolkit's loop. False once the
+    // connection has broken: nothing more will come.
+    bool Dispatch();
     void Flush();
 
     // Pointer events on a surface of ours go to its sink; present surfaces count as the

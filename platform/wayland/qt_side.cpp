@@ -19,8 +19,11 @@ void WatchOnToolkitLoop(Connection& connection) {
     auto* app = QCoreApplication::instance();
     auto* notifier = new QSocketNotifier(wl_display_get_fd(connection.display()),
                                          QSocketNotifier::Read, app);
-    QObject::connect(notifier, &QSocketNotifier::activated, app,
-                     [&connection] { connection.Dispatch(); });
+    // A broken connection stays readable: it is watched no more.
+    QObject::connect(notifier, &QSocketNotifier::activated, app, [&connection, notifier] {
+        if (!connection.Dispatch())
+            notifier->setEnabled(false);
+    });
     // Requests made by handlers reach the compositor before the loop sleeps.
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                      app, [&connection] { connection.Flush(); });
