@@ -271,3 +271,14 @@ shot_rgb() { # file x y w h -> one number per line, r g b for each pixel from th
 # the count that is dark (each under 100).
 shot_light_percent() { shot_rgb "$@" | awk '{v[n++] = $1} END {for (i = 0; i + 2 < n; i += 3) if (v[i] > 200 && v[i+1] > 200 && v[i+2] > 200) l++; print n ? int(300 * l / n) : 0}'; }
 shot_dark_count() { shot_rgb "$@" | awk '{v[n++] = $1} END {for (i = 0; i + 2 < n; i += 3) if (v[i] < 100 && v[i+1] < 100 && v[i+2] < 100) d++; print d + 0}'; }
+
+# The palette is drawn on the overlay layer at the right edge, over whatever is there: below
+# the chooser, its list's white face. No window the cases put beneath is pure white there (the
+# fields' face is Adwaita's grey, foot's is dark), and sway's tree does not list layer surfaces.
+palette_band_white() { # per cent of the band's pixels that are pure white
+    as_user grim -g "$((WL_WIDTH - 130)),400 130x380" -t ppm - | convert ppm:- -depth 8 rgb:- | od -An -tu1 -v |
+        awk '{for (i = 1; i <= NF; i++) v[n++] = $i}
+            END {for (i = 0; i + 2 < n; i += 3) if (v[i] == 255 && v[i+1] == 255 && v[i+2] == 255) w++; print n ? int(300 * w / n) : 0}'
+}
+wl_palette_shown() { [ "$(palette_band_white)" -ge 90 ]; }
+wl_palette_hidden() { [ "$(palette_band_white)" -eq 0 ]; }

@@ -26,15 +26,9 @@ check_bytes() { # what file expected-text
         echo "expected $(wc -c <"$want") bytes, $(grep -o -F "$entry" <"$want" | wc -l) entries; got $(wc -c <"$2") bytes, $(grep -o -F "$entry" <"$2" | wc -l) entries"
 }
 
-# The palette is drawn on the overlay layer at the right edge, over whatever is there: below
-# the chooser, its list's white face. No window beneath is pure white there (the fields' face
-# is Adwaita's grey, foot's is dark), and sway's tree does not list layer surfaces.
 EDGE_X=$((WL_WIDTH - 1)) INSIDE_X=$((WL_WIDTH - 60))
-band() { as_user grim -g "$((WL_WIDTH - 130)),400 130x380" -t ppm - | convert ppm:- -depth 8 rgb:- | od -An -tu1 -v; }
-white_percent() { band | awk '{for (i = 1; i <= NF; i++) v[n++] = $i}
-    END {for (i = 0; i + 2 < n; i += 3) if (v[i] == 255 && v[i+1] == 255 && v[i+2] == 255) w++; print n ? int(300 * w / n) : 0}'; }
-palette_shown() { [ "$(white_percent)" -ge 90 ]; }
-palette_hidden() { [ "$(white_percent)" -eq 0 ]; }
+palette_shown() { wl_palette_shown; }
+palette_hidden() { wl_palette_hidden; }
 # The field keeps the keyboard: sway's focus, and the field's own word that it is active.
 clipboard_is() { [ "$(as_user timeout 5 wl-paste -n 2>/dev/null)" = "$1" ]; }
 keeps_keyboard() { wl_is_focused "$TARGET_PID" && { [ -z "$TARGET_ACTIVE" ] || [ -e "$TARGET_ACTIVE" ]; }; }
