@@ -88,6 +88,7 @@ if(MOKORIE_WAYLAND)
         runtime/wayland/start.cpp
         runtime/wayland/wayland_runtime.cpp
         runtime/wayland/layer_form.cpp
+        runtime/wayland/chooser_popup.cpp
         runtime/wayland/event_timer.cpp)
     target_link_libraries(runtime_wayland PUBLIC runtime_qt platform_wayland)
 endif()

@@ -66,15 +66,15 @@ int QtKeyOf(std::uint32_t sym, const QString& text) {
 } // namespace
 
 LayerForm::LayerForm(platform::wayland::Connection& c, qt::FormWindow& window)
-    : c_(c), w_(window) {
+    : c_(c), w_(window), popup_(window, *window.Combo1) {
     // The widgets are laid out and drawn as if shown, without a window of their own.
     w_.setAttribute(Qt::WA_DontShowOnScreen);
     w_.installEventFilter(this);
     // Qt's own drag would start on its own connection, where the palette has no surface: the
     // entry is dragged out through the palette's (see Mouse).
     w_.List1->setDragEnabled(false);
-    // The chooser's list is a window of its own that the palette cannot place; the wheel over
-    // the chooser chooses instead.
+    // The chooser's list is a window of its own on X11: here it opens inside the palette (see
+    // Mouse), and Qt's own never opens.
     w_.Combo1->installEventFilter(this);
 }
 
@@ -159,6 +159,7 @@ void LayerForm::Destroy() {
     buttons_ = Qt::NoButton;
     if (!surface_)
         return;
+    popup_.Close();
     c_.Unroute(surface_);
     if (layer_)
         zwlr_layer_surface_v1_destroy(layer_);
@@ -321,6 +322,30 @@ void LayerForm::Mouse(int type, QPointF at, Qt::MouseButton button) {
         target = w_.childAt(at.toPoint());
     if (!target)
         target = &w_;
+    if (type == QEvent::MouseButtonPress && target == w_.Combo1) {
+        // The list is filled afresh as it opens, as on X11.
+        if (w_.Combo1->DropDown)
+            w_.Combo1->DropDown();
+        if (popup_.IsOpen())
+            popup_.Close();
+        else
+            popup_.Open();
+        swallowRelease_ = true;
+        RenderSoon();
+        return;
+    }
+    // A press beside the open list closes it, and does nothing else.
+    if (type == QEvent::MouseButtonPress && popup_.IsOpen() &&
+        !popup_.View()->isAncestorOf(target) && target != popup_.View()) {
+        popup_.Close();
+        swallowRelease_ = true;
+        RenderSoon();
+        return;
+    }
+    if (type == QEvent::MouseButtonRelease && swallowRelease_) {
+        swallowRelease_ = false;
+        return;
+    }
     if (type == QEvent::MouseButtonPress) {
         grab_ = target;
         if (target == w_.Combo1->lineEdit())

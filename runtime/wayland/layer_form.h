@@ -4,6 +4,7 @@
 #include "platform/wayland/shm_buffer.h"
 #include "runtime/form_runtime.h"
 #include "runtime/qt/form_window.h"
+#include "runtime/wayland/chooser_popup.h"
 
 #include <QObject>
 #include <QPointer>
@@ -72,6 +73,8 @@ class LayerForm : public QObject, public runtime::Form, public platform::wayland
     int scale_ = 1;         // the output's: the buffer has as many pixels to each of ours
     bool renderPending_ = false;
     std::unique_ptr<platform::wayland::ShmBuffer> buffers_[2];
+    ChooserPopup popup_;
+    bool swallowRelease_ = false; // of a press that only opened or closed the chooser's list
     QPointF at_;
     Qt::MouseButtons buttons_;
     QPointer<QWidget> grab_; // the widget a press went to, until the release
