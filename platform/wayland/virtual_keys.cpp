@@ -63,15 +63,23 @@ void VirtualKeys::Send(Chord chord) {
     // The seat's map ends in the NUL the compositor counted.
     if (auto nul = keymap.find('\0'); nul != std::string::npos)
         keymap.resize(nul);
-    PasteKeys keys = FindPasteKeys(keymap);
+    // Compiling a map takes milliseconds: each is looked at once, until the seat's changes.
+    if (keymap != seatMap_) {
+        seatMap_ = keymap;
+        seatKeys_ = FindPasteKeys(keymap);
+    }
+    PasteKeys keys = seatKeys_;
     // A seat whose keyboard has no such keys (a keyboard of another program's, or none yet):
     // this keyboard's keys are read in a map of its own, which the compositor hands the target
     // with them.
     if (!keys.found || !keys.control || !keys.v) {
-        std::string fallback = DefaultKeymapText();
-        if (PasteKeys other = FindPasteKeys(fallback); other.found && other.control && other.v) {
-            keymap = std::move(fallback);
-            keys = other;
+        if (defaultMap_.empty()) {
+            defaultMap_ = DefaultKeymapText();
+            defaultKeys_ = FindPasteKeys(defaultMap_);
+        }
+        if (defaultKeys_.found && defaultKeys_.control && defaultKeys_.v) {
+            keymap = defaultMap_;
+            keys = defaultKeys_;
         }
     }
     std::vector<std::uint32_t> press;

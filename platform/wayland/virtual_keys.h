@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/terminal_chord.h"
+#include "platform/wayland/keys.h"
 
 #include <string>
 
@@ -24,6 +25,8 @@ class VirtualKeys {
     Connection& c_;
     zwp_virtual_keyboard_v1* keyboard_ = nullptr;
     std::string uploaded_;
+    std::string seatMap_, defaultMap_; // and the keys found in each
+    PasteKeys seatKeys_, defaultKeys_;
     bool reported_ = false;
 };
 
