@@ -87,7 +87,11 @@ struct Connection::Listeners {
         o->width = w;
         o->height = h;
     }
-    static void XdgDone(void*, zxdg_output_v1*) {}
+    static void XdgDone(void* data, zxdg_output_v1*) {
+        // The place of each output decides which have a strip.
+        if (Connection* c = static_cast<Output*>(data)->connection; c && c->outputsChanged)
+            c->outputsChanged();
+    }
     static void XdgName(void*, zxdg_output_v1*, const char*) {}
     static void XdgDescription(void*, zxdg_output_v1*, const char*) {}
     static constexpr zxdg_output_v1_listener xdgOutput{LogicalPosition, LogicalSize, XdgDone,
@@ -228,6 +232,7 @@ void Connection::Bind(uint32_t name, const char* interface, uint32_t version) {
     } else if (n == wl_output_interface.name) {
         auto o = std::make_unique<Output>();
         o->name = name;
+        o->connection = this;
         o->output = static_cast<wl_output*>(bind(&wl_output_interface, 3));
         wl_output_add_listener(o->output, &Listeners::output, o.get());
         if (xdgOutputManager_) {

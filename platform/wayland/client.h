@@ -37,12 +37,15 @@ namespace platform::wayland {
 
 class DropTarget;
 
+class Connection;
+
 struct Output {
     std::uint32_t name = 0; // the registry's
     wl_output* output = nullptr;
     void* xdgOutput = nullptr;
     std::int32_t x = 0, y = 0, width = 0, height = 0; // logical, in the desktop's pixels
     std::int32_t scale = 1;
+    Connection* connection = nullptr;
 };
 
 // What a surface of ours is told about the pointer, in surface coordinates.

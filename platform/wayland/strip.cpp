@@ -4,6 +4,7 @@
 #include "platform/wayland/shm_buffer.h"
 
 #include <cstring>
+#include <vector>
 #include <wayland-client.h>
 
 #include "platform/wayland/layer_shell.h"
@@ -77,15 +78,30 @@ EdgeStrips::EdgeStrips(Connection& connection) : c_(connection) {
 
 EdgeStrips::~EdgeStrips() = default;
 
+namespace {
+
+// An output whose right edge another output continues is not at the desktop's edge: a strip
+// there would show the palette whenever the pointer crossed to the next one.
+bool AtRightEdge(const Output& o, const std::vector<std::unique_ptr<Output>>& all) {
+    for (const auto& other : all)
+        if (other.get() != &o && other->x == o.x + o.width && other->y < o.y + o.height &&
+            o.y < other->y + other->height)
+            return false;
+    return true;
+}
+
+} // namespace
+
 void EdgeStrips::Follow() {
+    const auto& outputs = c_.outputs();
     for (auto it = strips_.begin(); it != strips_.end();) {
-        bool present = false;
-        for (const auto& o : c_.outputs())
-            present |= o.get() == it->first;
-        it = present && !it->second->closed() ? std::next(it) : strips_.erase(it);
+        bool keep = false;
+        for (const auto& o : outputs)
+            keep |= o.get() == it->first && AtRightEdge(*o, outputs);
+        it = keep && !it->second->closed() ? std::next(it) : strips_.erase(it);
     }
-    for (const auto& o : c_.outputs())
-        if (!strips_.count(o.get()))
+    for (const auto& o : outputs)
+        if (!strips_.count(o.get()) && AtRightEdge(*o, outputs))
             strips_[o.get()] = std::make_unique<StripSurface>(c_, *o);
 }
 
