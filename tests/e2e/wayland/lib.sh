@@ -199,14 +199,16 @@ wl_layouts() {
 wl_pointer_to() { wl_msg seat seat0 cursor set "$1" "$2" >/dev/null; }
 wl_click() { wl_msg seat seat0 cursor press button1 >/dev/null && wl_msg seat seat0 cursor release button1 >/dev/null; }
 wl_right_click() { wl_msg seat seat0 cursor press button3 >/dev/null && wl_msg seat seat0 cursor release button3 >/dev/null; }
-answered() { [ "$(grep -c '^\(ok\|bad\)$' "$WL_LOGS/pointer.log")" -gt "$1" ]; }
-# The pointer through our own tool: one command, answered once sway has handled it.
+pointer_answers() { grep -c '^\(ok\|bad\)$' "$WL_LOGS/pointer.log"; }
+answered() { [ "$(pointer_answers)" -ge "$1" ]; }
+# The pointer through our own tool: commands one a line, written at once and handled one after
+# another with nothing between them; true once sway has handled all, each understood.
 wl_pointer_do() { # "move X Y" | "press left" | ...
     local before
-    before=$(grep -c '^\(ok\|bad\)$' "$WL_LOGS/pointer.log")
-    echo "$1" >&"$WL_POINTER_FD"
-    wait_ms 5000 answered "$before" &&
-        [ "$(tail -n 1 "$WL_LOGS/pointer.log")" = ok ]
+    before=$(pointer_answers)
+    printf '%s\n' "$@" >&"$WL_POINTER_FD"
+    wait_ms 5000 answered $((before + $#)) &&
+        [ "$(tail -n "$#" "$WL_LOGS/pointer.log" | grep -cx ok)" -eq "$#" ]
 }
 
 # The view of a process in sway's tree, as JSON; empty when there is none.
