@@ -52,6 +52,7 @@ if(MOKORIE_WAYLAND)
     # What has logic of its own without a compositor: tested alone.
     add_library(platform_wayland_logic STATIC
         platform/wayland/choice.cpp
+        platform/wayland/edge.cpp
         platform/wayland/keys.cpp
         platform/wayland/leave_grace.cpp)
     target_link_libraries(platform_wayland_logic PUBLIC PkgConfig::WAYLAND)
@@ -100,7 +101,8 @@ if(MOKORIE_WAYLAND AND BUILD_TESTING)
     add_executable(wayland_unit_tests
         tests/unit/wayland_choice_test.cpp
         tests/unit/wayland_presence_test.cpp
-        tests/unit/wayland_keys_test.cpp)
+        tests/unit/wayland_keys_test.cpp
+        tests/unit/wayland_edge_test.cpp)
     target_link_libraries(wayland_unit_tests PRIVATE platform_wayland_logic GTest::gtest_main)
     set_target_properties(wayland_unit_tests PROPERTIES AUTOMOC OFF)
     gtest_discover_tests(wayland_unit_tests DISCOVERY_TIMEOUT 60)

@@ -1,6 +1,7 @@
 #include "platform/wayland/strip.h"
 
 #include "platform/wayland/client.h"
+#include "platform/wayland/edge.h"
 #include "platform/wayland/shm_buffer.h"
 
 #include <cstring>
@@ -80,14 +81,12 @@ EdgeStrips::~EdgeStrips() = default;
 
 namespace {
 
-// An output whose right edge another output continues is not at the desktop's edge: a strip
-// there would show the palette whenever the pointer crossed to the next one.
 bool AtRightEdge(const Output& o, const std::vector<std::unique_ptr<Output>>& all) {
+    std::vector<Place> others;
     for (const auto& other : all)
-        if (other.get() != &o && other->x == o.x + o.width && other->y < o.y + o.height &&
-            o.y < other->y + other->height)
-            return false;
-    return true;
+        if (other.get() != &o)
+            others.push_back({other->x, other->y, other->width, other->height});
+    return platform::wayland::AtRightEdge({o.x, o.y, o.width, o.height}, others);
 }
 
 } // namespace
