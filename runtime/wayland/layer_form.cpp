@@ -131,6 +131,16 @@ void LayerForm::KeyboardKey(std::uint32_t sym, std::string utf8, bool pressed, b
         QWidget* field = w_.Combo1->lineEdit();
         if (!field)
             return;
+        // F4 opens the chooser's list in Qt: here the palette's own, never Qt's window.
+        if (sym == XKB_KEY_F4) {
+            if (pressed) {
+                if (w_.Combo1->DropDown)
+                    w_.Combo1->DropDown();
+                popup_.IsOpen() ? popup_.Close() : popup_.Open();
+                RenderSoon();
+            }
+            return;
+        }
         Qt::KeyboardModifiers mods;
         if (shift)
             mods |= Qt::ShiftModifier;
