@@ -1,6 +1,9 @@
 #include "app/form1.h"
 #include "platform/desktop.h"
 #include "runtime/form_runtime.h"
+#ifdef MOKORIE_WAYLAND
+#include "runtime/wayland/start.h"
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +55,17 @@ int Options(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (int answered = Options(argc, argv); answered >= 0)
         return std::fflush(stdout) == 0 ? answered : 1;
+#ifdef MOKORIE_WAYLAND
+    // A compositor that offers what the palette needs gets it as its own client; any other
+    // session goes on through X11 (XWayland) as before.
+    if (runtime::wayland::Started wayland; runtime::wayland::StartOnWayland(argc, argv, wayland)) {
+        app::Form1 form(*wayland.runtime, *wayland.desktop);
+        form.Form_Load();
+        if (form.Unloaded())
+            return form.ExitCode();
+        return wayland.runtime->Run();
+    }
+#endif
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
         std::fprintf(stderr, "mokorie: no X display: DISPLAY is not set\n");

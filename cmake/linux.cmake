@@ -69,9 +69,15 @@ foreach(lib cp932 dictionary terminal_chord platform resources tray runtime_qt r
     target_link_libraries(${lib} PUBLIC mokorie_tree)
 endforeach()
 
+include(cmake/wayland.cmake)
+
 add_executable(mokorie app/main.cpp)
 target_compile_definitions(mokorie PRIVATE MOKORIE_VERSION="${PROJECT_VERSION}")
 target_link_libraries(mokorie PRIVATE form runtime platform)
+if(MOKORIE_WAYLAND)
+    target_compile_definitions(mokorie PRIVATE MOKORIE_WAYLAND)
+    target_link_libraries(mokorie PRIVATE runtime_wayland)
+endif()
 set_target_properties(mokorie PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # The program finds its dictionaries beside itself, in the build tree as when installed.

@@ -1,6 +1,9 @@
 # Installs the Debian packages that are missing, and only those; sourced by run, test and bench.
 
 MOKORIE_BUILD_PACKAGES="cmake g++ make pkg-config qt6-base-dev libxcb1-dev libxcb-xtest0-dev libxcb-randr0-dev libxkbcommon-x11-dev libdbus-1-dev libgtest-dev libfcitx5core-dev fcitx5-modules-dev"
+# The Wayland palette: the client library, the protocols (the wlr ones ship only inside the Rust
+# crate's sources; KWin's fake input in plasma-wayland-protocols) and xkbcommon for the keymap.
+MOKORIE_BUILD_PACKAGES+=" libwayland-dev wayland-protocols librust-wayland-protocols-dev libxkbcommon-dev plasma-wayland-protocols"
 # openbox is the desks' window manager; xfwm4, i3 and mutter are for the cases that name one.
 MOKORIE_DESK_PACKAGES="xvfb openbox xfwm4 i3-wm mutter dbus-daemon trayer xdotool zenity xclip x11-utils x11-xserver-utils x11-xkb-utils xkb-data imagemagick fonts-ipafont-gothic xfce4-panel libglib2.0-bin python3-gi gir1.2-gtk-3.0 stress-ng dpkg-dev lintian desktop-file-utils"
 # Input methods and terminals, for the cases that paste through them: fcitx5 with its GTK and Qt
@@ -8,6 +11,8 @@ MOKORIE_DESK_PACKAGES="xvfb openbox xfwm4 i3-wm mutter dbus-daemon trayer xdotoo
 MOKORIE_DESK_PACKAGES+=" fcitx5 fcitx5-frontend-gtk3 fcitx5-frontend-qt6 fcitx5-mozc mozc-server ibus ibus-gtk3 ibus-mozc xterm xfce4-terminal xinput"
 # GTK 4's introspection, as GNOME desktops carry it: the GTK 3 helpers must load beside it.
 MOKORIE_DESK_PACKAGES+=" gir1.2-gtk-4.0"
+# Headless sway, its clients and Qt's Wayland plugin for the Wayland cases, and libwayland and the wlr protocol files (in the Rust crate's package) for their tools.
+MOKORIE_DESK_PACKAGES+=" sway foot grim wayland-utils wl-clipboard wtype jq gir1.2-gtk-4.0 qt6-wayland libwayland-dev wayland-protocols librust-wayland-protocols-dev"
 # The Windows program: cross compilers, wine for its tests (with the X libraries and fonts it
 # loads when present, which it only recommends), python3 to write the zip; flock (util-linux)
 # keeps parallel tests to one wine prefix set-up, chattr (e2fsprogs) makes a folder root cannot
