@@ -22,7 +22,9 @@ void Offered::Note(std::string_view name, std::uint32_t version) {
 }
 
 Choice Choose(const char* waylandDisplay, bool connected, const Offered& o, bool toolkitReady) {
-    auto x11 = [](std::string why) { return Choice{Session::X11, "X11 (XWayland): " + why}; };
+    auto x11 = [](const std::string& why) {
+        return Choice{Session::X11, "X11 (XWayland): " + why};
+    };
     if (!waylandDisplay || !*waylandDisplay)
         return x11("WAYLAND_DISPLAY is not set");
     std::string at = waylandDisplay;
@@ -45,11 +47,10 @@ Choice Choose(const char* waylandDisplay, bool connected, const Offered& o, bool
         return x11("the compositor at " + at + " offers no data-control for the clipboard");
     if (!toolkitReady)
         return x11("Qt has no Wayland platform plugin (qt6-wayland) for the message boxes");
-    return {Session::Wayland, "Wayland at " + at + ": layer-shell v" +
-                                  std::to_string(o.layerShell) +
-                                  (o.virtualKeyboard ? ", virtual keyboard" : ", KWin's fake input") +
-                                  ", data-control" +
-                                  (o.foreignToplevel ? ", foreign-toplevel" : "")};
+    return {Session::Wayland,
+            "Wayland at " + at + ": layer-shell v" + std::to_string(o.layerShell) +
+                (o.virtualKeyboard ? ", virtual keyboard" : ", KWin's fake input") +
+                ", data-control" + (o.foreignToplevel ? ", foreign-toplevel" : "")};
 }
 
 } // namespace platform::wayland

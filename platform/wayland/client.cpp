@@ -13,10 +13,10 @@
 #include <unistd.h>
 #include <wayland-client.h>
 
-#include "wlr-data-control-unstable-v1-client.h"
-#include "wlr-foreign-toplevel-management-unstable-v1-client.h"
 #include "platform/wayland/layer_shell.h"
 #include "virtual-keyboard-unstable-v1-client.h"
+#include "wlr-data-control-unstable-v1-client.h"
+#include "wlr-foreign-toplevel-management-unstable-v1-client.h"
 #include "xdg-output-unstable-v1-client.h"
 #ifdef MOKORIE_KWIN
 #include "fake-input-client.h"
@@ -74,8 +74,7 @@ struct Connection::Listeners {
     static void Scale(void* data, wl_output*, int32_t factor) {
         static_cast<Output*>(data)->scale = factor;
     }
-    static constexpr wl_output_listener output{Geometry, Mode, OutputDone, Scale, nullptr,
-                                               nullptr};
+    static constexpr wl_output_listener output{Geometry, Mode, OutputDone, Scale, nullptr, nullptr};
 
     static void LogicalPosition(void* data, zxdg_output_v1*, int32_t x, int32_t y) {
         auto* o = static_cast<Output*>(data);
@@ -159,8 +158,8 @@ struct Connection::Listeners {
     static void AxisSource(void*, wl_pointer*, uint32_t) {}
     static void AxisStop(void*, wl_pointer*, uint32_t, uint32_t) {}
     static void AxisDiscrete(void*, wl_pointer*, uint32_t, int32_t) {}
-    static constexpr wl_pointer_listener pointer{Enter, Leave, Motion, Button, Axis, Frame,
-                                                 AxisSource, AxisStop, AxisDiscrete, nullptr};
+    static constexpr wl_pointer_listener pointer{
+        Enter, Leave, Motion, Button, Axis, Frame, AxisSource, AxisStop, AxisDiscrete, nullptr};
 
     static void Keymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
         if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0) {
@@ -188,13 +187,13 @@ struct Connection::Listeners {
         it->second.sink->KeyboardKey(k.sym, std::move(k.utf8),
                                      state == WL_KEYBOARD_KEY_STATE_PRESSED, k.shift, k.control);
     }
-    static void Modifiers(void* data, wl_keyboard*, uint32_t, uint32_t depressed,
-                          uint32_t latched, uint32_t locked, uint32_t group) {
+    static void Modifiers(void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched,
+                          uint32_t locked, uint32_t group) {
         self(data)->keys_.SetModifiers(depressed, latched, locked, group);
     }
     static void RepeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
-    static constexpr wl_keyboard_listener keyboard{Keymap, KeyEnter, KeyLeave, Key, Modifiers,
-                                                   RepeatInfo};
+    static constexpr wl_keyboard_listener keyboard{Keymap, KeyEnter,  KeyLeave,
+                                                   Key,    Modifiers, RepeatInfo};
 
     // Offers of other clients' selections are never read: each is let go with the next.
     static void DataOffer(void* data, zwlr_data_control_device_v1*,
@@ -213,8 +212,8 @@ struct Connection::Listeners {
         zwlr_data_control_device_v1_destroy(d);
         self(data)->dataDevice_ = nullptr;
     }
-    static constexpr zwlr_data_control_device_v1_listener dataDevice{DataOffer, Selection,
-                                                                     Finished, Selection};
+    static constexpr zwlr_data_control_device_v1_listener dataDevice{DataOffer, Selection, Finished,
+                                                                     Selection};
 };
 
 void Connection::Bind(uint32_t name, const char* interface, uint32_t version) {
@@ -244,8 +243,8 @@ void Connection::Bind(uint32_t name, const char* interface, uint32_t version) {
         if (outputsChanged)
             outputsChanged();
     } else if (n == zxdg_output_manager_v1_interface.name) {
-        xdgOutputManager_ = static_cast<zxdg_output_manager_v1*>(
-            bind(&zxdg_output_manager_v1_interface, 3));
+        xdgOutputManager_ =
+            static_cast<zxdg_output_manager_v1*>(bind(&zxdg_output_manager_v1_interface, 3));
         for (auto& o : outputs_)
             if (!o->xdgOutput) {
                 auto* x = zxdg_output_manager_v1_get_xdg_output(xdgOutputManager_, o->output);
@@ -267,8 +266,8 @@ void Connection::Bind(uint32_t name, const char* interface, uint32_t version) {
 #ifdef MOKORIE_KWIN
     } else if (n == org_kde_kwin_fake_input_interface.name && version >= 4) {
         // Keys came to fake input with its fourth version.
-        fakeInput_ = static_cast<org_kde_kwin_fake_input*>(
-            bind(&org_kde_kwin_fake_input_interface, 4));
+        fakeInput_ =
+            static_cast<org_kde_kwin_fake_input*>(bind(&org_kde_kwin_fake_input_interface, 4));
         org_kde_kwin_fake_input_authenticate(fakeInput_, "mokorie",
                                              "types the kaomoji chosen in its palette");
     } else if (n == org_kde_plasma_window_management_interface.name && !toplevelManager_) {
@@ -348,8 +347,10 @@ bool Connection::Dispatch() {
     wl_display_dispatch_pending(display_);
     Flush();
     if (int e = wl_display_get_error(display_)) {
-        std::fprintf(stderr, "mokorie: the connection to the compositor broke (%s); the palette "
-                             "no longer appears\n", std::strerror(e));
+        std::fprintf(stderr,
+                     "mokorie: the connection to the compositor broke (%s); the palette "
+                     "no longer appears\n",
+                     std::strerror(e));
         return false;
     }
     return true;
@@ -393,7 +394,8 @@ void Connection::DragLeave(wl_surface* surface) {
 }
 
 bool Connection::StartDrag(wl_surface* origin, std::string utf8) {
-    return dropTarget_ && pressSerial_ && dropTarget_->StartDrag(origin, std::move(utf8), pressSerial_);
+    return dropTarget_ && pressSerial_ &&
+           dropTarget_->StartDrag(origin, std::move(utf8), pressSerial_);
 }
 
 bool Connection::Dragging() const {

@@ -18,8 +18,8 @@ namespace {
 // A reader that stops reading must not hold the palette: the text goes out within this.
 constexpr std::chrono::milliseconds kWriteBound{500};
 
-constexpr const char* kTypes[] = {"text/plain;charset=utf-8", "text/plain", "UTF8_STRING",
-                                  "TEXT", "STRING"};
+constexpr const char* kTypes[] = {"text/plain;charset=utf-8", "text/plain", "UTF8_STRING", "TEXT",
+                                  "STRING"};
 
 void WriteAll(int fd, const std::string& text) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);

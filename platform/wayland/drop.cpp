@@ -34,8 +34,8 @@ struct DropTarget::Listeners {
         self(data)->offers_[offer] = {};
         wl_data_offer_add_listener(offer, &Listeners::offer, data);
     }
-    static void Enter(void* data, wl_data_device*, uint32_t serial, wl_surface* surface,
-                      wl_fixed_t, wl_fixed_t, wl_data_offer* offer) {
+    static void Enter(void* data, wl_data_device*, uint32_t serial, wl_surface* surface, wl_fixed_t,
+                      wl_fixed_t, wl_data_offer* offer) {
         DropTarget* t = self(data);
         t->serial_ = serial;
         t->current_ = offer;
@@ -116,11 +116,11 @@ struct DropTarget::Listeners {
     }
     static void Performed(void*, wl_data_source*) {}
     static void SourceAction(void*, wl_data_source*, uint32_t) {}
-    static constexpr wl_data_source_listener source{Target, Send, End, Performed, End,
-                                                    SourceAction};
+    static constexpr wl_data_source_listener source{Target,    Send, End,
+                                                    Performed, End,  SourceAction};
 
-    static constexpr wl_data_device_listener device{DataOffer, Enter, Leave, Motion, Drop,
-                                                    Selection};
+    static constexpr wl_data_device_listener device{DataOffer, Enter, Leave,
+                                                    Motion,    Drop,  Selection};
 };
 
 DropTarget::DropTarget(Connection& c, wl_data_device* device) : c_(c), device_(device) {

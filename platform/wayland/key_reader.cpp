@@ -31,8 +31,8 @@ void KeyReader::SetKeymap(const std::string& text) {
     state_ = xkb_state_new(k);
 }
 
-void KeyReader::SetModifiers(std::uint32_t depressed, std::uint32_t latched,
-                             std::uint32_t locked, std::uint32_t group) {
+void KeyReader::SetModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
+                             std::uint32_t group) {
     if (state_)
         xkb_state_update_mask(state_, depressed, latched, locked, 0, 0, group);
 }
@@ -46,8 +46,10 @@ KeyReader::Key KeyReader::Read(std::uint32_t code) const {
     char text[64] = {};
     if (xkb_state_key_get_utf8(state_, k, text, sizeof text) > 0)
         key.utf8 = text;
-    key.shift = xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_SHIFT, XKB_STATE_MODS_EFFECTIVE) > 0;
-    key.control = xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0;
+    key.shift =
+        xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_SHIFT, XKB_STATE_MODS_EFFECTIVE) > 0;
+    key.control =
+        xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0;
     key.alt = xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_ALT, XKB_STATE_MODS_EFFECTIVE) > 0;
     return key;
 }

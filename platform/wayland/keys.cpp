@@ -47,9 +47,8 @@ PasteKeys FindPasteKeys(std::string_view text) {
         return keys;
     // The compositor's string ends in a NUL that the length counts.
     std::string owned(text.substr(0, text.find('\0')));
-    Keymap keymap(xkb_keymap_new_from_string(context.get(), owned.c_str(),
-                                             XKB_KEYMAP_FORMAT_TEXT_V1,
-                                             XKB_KEYMAP_COMPILE_NO_FLAGS));
+    Keymap keymap(xkb_keymap_new_from_string(
+        context.get(), owned.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS));
     if (!keymap)
         return keys;
     xkb_keymap* k = keymap.get();
@@ -66,14 +65,29 @@ PasteKeys FindPasteKeys(std::string_view text) {
                 std::uint32_t c = code - kEvdevOffset;
                 for (int i = 0; i < n; ++i) {
                     switch (syms[i]) {
-                    case XKB_KEY_Control_L: control.offer(c, g, rank * 2); break;
-                    case XKB_KEY_Control_R: control.offer(c, g, rank * 2 + 1); break;
-                    case XKB_KEY_v: v.offer(c, g, rank * 2); break;
-                    case XKB_KEY_V: v.offer(c, g, rank * 2 + 1); break;
-                    case XKB_KEY_Shift_L: shift.offer(c, g, rank * 2); break;
-                    case XKB_KEY_Shift_R: shift.offer(c, g, rank * 2 + 1); break;
-                    case XKB_KEY_Insert: insert.offer(c, g, rank); break;
-                    default: break;
+                    case XKB_KEY_Control_L:
+                        control.offer(c, g, rank * 2);
+                        break;
+                    case XKB_KEY_Control_R:
+                        control.offer(c, g, rank * 2 + 1);
+                        break;
+                    case XKB_KEY_v:
+                        v.offer(c, g, rank * 2);
+                        break;
+                    case XKB_KEY_V:
+                        v.offer(c, g, rank * 2 + 1);
+                        break;
+                    case XKB_KEY_Shift_L:
+                        shift.offer(c, g, rank * 2);
+                        break;
+                    case XKB_KEY_Shift_R:
+                        shift.offer(c, g, rank * 2 + 1);
+                        break;
+                    case XKB_KEY_Insert:
+                        insert.offer(c, g, rank);
+                        break;
+                    default:
+                        break;
                     }
                 }
             }

@@ -10,7 +10,7 @@
 namespace platform::wayland {
 
 struct PasteKeys {
-    bool found = false; // the map compiled
+    bool found = false;                                      // the map compiled
     std::uint32_t control = 0, v = 0, shift = 0, insert = 0; // 0 is none
     std::uint32_t vGroup = 0;                                // the group whose level gives V
     std::uint32_t controlMask = 0, shiftMask = 0;            // the modifiers' bits in the map

@@ -17,8 +17,8 @@ namespace platform::wayland {
 
 void WatchOnToolkitLoop(Connection& connection) {
     auto* app = QCoreApplication::instance();
-    auto* notifier = new QSocketNotifier(wl_display_get_fd(connection.display()),
-                                         QSocketNotifier::Read, app);
+    auto* notifier =
+        new QSocketNotifier(wl_display_get_fd(connection.display()), QSocketNotifier::Read, app);
     // A broken connection stays readable: it is watched no more.
     QObject::connect(notifier, &QSocketNotifier::activated, app, [&connection, notifier] {
         if (!connection.Dispatch())
@@ -36,7 +36,7 @@ constexpr std::chrono::seconds kReadBound{10};
 
 } // namespace
 
-void ReadToEnd(int fd, std::function<void(std::string text, bool whole)> done) {
+void ReadToEnd(int fd, const std::function<void(std::string text, bool whole)>& done) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     auto* app = QCoreApplication::instance();
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, app);

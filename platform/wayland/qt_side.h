@@ -15,7 +15,7 @@ void WatchOnToolkitLoop(Connection& connection);
 
 // Reads fd on the loop until its end, then closes it and hands over what came; whole is false
 // when the writer stopped without ending within the bound.
-void ReadToEnd(int fd, std::function<void(std::string text, bool whole)> done);
+void ReadToEnd(int fd, const std::function<void(std::string text, bool whole)>& done);
 
 // Runs fn on the loop after the delay, outside whatever runs now.
 void RunLater(std::chrono::milliseconds delay, std::function<void()> fn);

@@ -27,8 +27,8 @@ std::unique_ptr<ShmBuffer> ShmBuffer::Make(wl_shm* shm, int width, int height) {
     }
     b->data_ = data;
     wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<int32_t>(b->size_));
-    b->buffer_ = wl_shm_pool_create_buffer(pool, 0, width, height, width * 4,
-                                           WL_SHM_FORMAT_ARGB8888);
+    b->buffer_ =
+        wl_shm_pool_create_buffer(pool, 0, width, height, width * 4, WL_SHM_FORMAT_ARGB8888);
     wl_shm_pool_destroy(pool);
     close(fd);
     static const wl_buffer_listener listener{Released};

@@ -16,9 +16,8 @@ class StripSurface {
   public:
     StripSurface(Connection& c, Output& o) : c_(c) {
         surface_ = wl_compositor_create_surface(c.compositor());
-        layer_ = zwlr_layer_shell_v1_get_layer_surface(c.layerShell(), surface_, o.output,
-                                                       ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY,
-                                                       "mokorie-edge");
+        layer_ = zwlr_layer_shell_v1_get_layer_surface(
+            c.layerShell(), surface_, o.output, ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "mokorie-edge");
         static const zwlr_layer_surface_v1_listener listener{Configure, Closed};
         zwlr_layer_surface_v1_add_listener(layer_, &listener, this);
         zwlr_layer_surface_v1_set_size(layer_, kWidth, 0);

@@ -35,7 +35,8 @@ const zwlr_foreign_toplevel_handle_v1_listener kHandle{
                 activated |= s[i] == ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_ACTIVATED;
             P(data)->activated = activated;
         },
-    .done = [](void* data, H* h) { P(data)->c->NoteToplevel(h, P(data)->appId, P(data)->activated); },
+    .done = [](void* data,
+               H* h) { P(data)->c->NoteToplevel(h, P(data)->appId, P(data)->activated); },
     .closed =
         [](void* data, H* h) {
             P(data)->c->DropToplevel(h);

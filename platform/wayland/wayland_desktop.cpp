@@ -14,8 +14,8 @@
 namespace platform::wayland {
 namespace {
 
-constexpr double kTwipsPerPixel = 15;      // 1440 / 96: Wayland's logical pixels
-constexpr HWND kSomeWindow = 1;             // where the compositor names no active window
+constexpr double kTwipsPerPixel = 15; // 1440 / 96: Wayland's logical pixels
+constexpr HWND kSomeWindow = 1;       // where the compositor names no active window
 
 class WaylandDesktop final : public Desktop {
   public:

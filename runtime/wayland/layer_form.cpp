@@ -2,15 +2,15 @@
 
 #include <QApplication>
 
-#include <algorithm>
 #include <QCoreApplication>
-#include <QString>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QString>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <linux/input-event-codes.h>
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
@@ -20,7 +20,8 @@
 namespace runtime::wayland {
 namespace {
 
-constexpr double kAngleByAxisUnit = 12; // a wheel's notch is 10 axis units and 120 eighths of a degree
+constexpr double kAngleByAxisUnit =
+    12; // a wheel's notch is 10 axis units and 120 eighths of a degree
 
 Qt::MouseButton ButtonOf(std::uint32_t code) {
     switch (code) {
@@ -38,21 +39,38 @@ Qt::MouseButton ButtonOf(std::uint32_t code) {
 // The keys the chooser's field and list act on; the rest are their text.
 int QtKeyOf(std::uint32_t sym, const QString& text) {
     switch (sym) {
-    case XKB_KEY_Return: return Qt::Key_Return;
-    case XKB_KEY_KP_Enter: return Qt::Key_Enter;
-    case XKB_KEY_BackSpace: return Qt::Key_Backspace;
-    case XKB_KEY_Delete: return Qt::Key_Delete;
-    case XKB_KEY_Left: return Qt::Key_Left;
-    case XKB_KEY_Right: return Qt::Key_Right;
-    case XKB_KEY_Up: return Qt::Key_Up;
-    case XKB_KEY_Down: return Qt::Key_Down;
-    case XKB_KEY_Home: return Qt::Key_Home;
-    case XKB_KEY_End: return Qt::Key_End;
-    case XKB_KEY_Escape: return Qt::Key_Escape;
-    case XKB_KEY_Tab: return Qt::Key_Tab;
-    case XKB_KEY_Shift_L: case XKB_KEY_Shift_R: return Qt::Key_Shift;
-    case XKB_KEY_Control_L: case XKB_KEY_Control_R: return Qt::Key_Control;
-    default: break;
+    case XKB_KEY_Return:
+        return Qt::Key_Return;
+    case XKB_KEY_KP_Enter:
+        return Qt::Key_Enter;
+    case XKB_KEY_BackSpace:
+        return Qt::Key_Backspace;
+    case XKB_KEY_Delete:
+        return Qt::Key_Delete;
+    case XKB_KEY_Left:
+        return Qt::Key_Left;
+    case XKB_KEY_Right:
+        return Qt::Key_Right;
+    case XKB_KEY_Up:
+        return Qt::Key_Up;
+    case XKB_KEY_Down:
+        return Qt::Key_Down;
+    case XKB_KEY_Home:
+        return Qt::Key_Home;
+    case XKB_KEY_End:
+        return Qt::Key_End;
+    case XKB_KEY_Escape:
+        return Qt::Key_Escape;
+    case XKB_KEY_Tab:
+        return Qt::Key_Tab;
+    case XKB_KEY_Shift_L:
+    case XKB_KEY_Shift_R:
+        return Qt::Key_Shift;
+    case XKB_KEY_Control_L:
+    case XKB_KEY_Control_R:
+        return Qt::Key_Control;
+    default:
+        break;
     }
     // By the symbol, not the text, which Ctrl turns into a control character.
     if (sym >= XKB_KEY_a && sym <= XKB_KEY_z)

@@ -16,10 +16,16 @@ using platform::wayland::Session;
 Offered Sway() {
     Offered o;
     const std::vector<std::pair<const char*, unsigned>> globals{
-        {"wl_compositor", 4}, {"wl_shm", 1}, {"wl_seat", 7}, {"wl_output", 3},
-        {"zwlr_layer_shell_v1", 4}, {"zwp_virtual_keyboard_manager_v1", 1},
-        {"zwlr_data_control_manager_v1", 2}, {"zwlr_foreign_toplevel_manager_v1", 3},
-        {"zwlr_virtual_pointer_manager_v1", 2}, {"xdg_wm_base", 2}};
+        {"wl_compositor", 4},
+        {"wl_shm", 1},
+        {"wl_seat", 7},
+        {"wl_output", 3},
+        {"zwlr_layer_shell_v1", 4},
+        {"zwp_virtual_keyboard_manager_v1", 1},
+        {"zwlr_data_control_manager_v1", 2},
+        {"zwlr_foreign_toplevel_manager_v1", 3},
+        {"zwlr_virtual_pointer_manager_v1", 2},
+        {"xdg_wm_base", 2}};
     for (auto [name, version] : globals)
         o.Note(name, version);
     return o;
@@ -71,20 +77,18 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"empty", "", true, Sway(), true, Session::X11, "WAYLAND_DISPLAY is not set"},
         Case{"no_answer", "wayland-9", false, Offered{}, true, Session::X11,
              "no Wayland compositor answers at wayland-9"},
-        Case{"no_layer_shell", "wayland-1", true,
-             Without([](Offered& o) { o.layerShell = 0; }), true, Session::X11, "layer-shell"},
-        Case{"no_keys", "wayland-1", true,
-             Without([](Offered& o) { o.virtualKeyboard = 0; }), true, Session::X11,
-             "no virtual keyboard"},
+        Case{"no_layer_shell", "wayland-1", true, Without([](Offered& o) { o.layerShell = 0; }),
+             true, Session::X11, "layer-shell"},
+        Case{"no_keys", "wayland-1", true, Without([](Offered& o) { o.virtualKeyboard = 0; }), true,
+             Session::X11, "no virtual keyboard"},
         Case{"kwin_granted", "wayland-0", true, KWin(), true, Session::Wayland,
              "KWin's fake input"},
         // Before its fourth version fake input has no keys.
-        Case{"kwin_fake_input_v3", "wayland-0", true, KWin(3), true, Session::X11,
-             "without keys"},
+        Case{"kwin_fake_input_v3", "wayland-0", true, KWin(3), true, Session::X11, "without keys"},
         Case{"kwin_not_granted", "wayland-0", true, KWin(0), true, Session::X11,
              "no fake input granted"},
-        Case{"no_data_control", "wayland-1", true,
-             Without([](Offered& o) { o.dataControl = 0; }), true, Session::X11, "data-control"},
+        Case{"no_data_control", "wayland-1", true, Without([](Offered& o) { o.dataControl = 0; }),
+             true, Session::X11, "data-control"},
         Case{"no_seat", "wayland-1", true, Without([](Offered& o) { o.seat = 0; }), true,
              Session::X11, "core global"},
         Case{"no_qt_plugin", "wayland-1", true, Sway(), false, Session::X11, "qt6-wayland"},

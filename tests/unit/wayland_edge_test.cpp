@@ -28,8 +28,7 @@ const Place kRight{1280, 0, 1280, 800};
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, RightEdgeTest,
-    testing::Values(Case{"alone", kLeft, {}, true},
-                    Case{"left_of_another", kLeft, {kRight}, false},
+    testing::Values(Case{"alone", kLeft, {}, true}, Case{"left_of_another", kLeft, {kRight}, false},
                     Case{"right_of_another", kRight, {kLeft}, true},
                     // A taller output beside a shorter one: continued where their rows meet.
                     Case{"beside_a_lower_one", kLeft, {{1280, 700, 1920, 1080}}, false},

@@ -62,8 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"ru_us", "ru,us", "", KEY_V, 1}, Case{"us_ru", "us,ru", "", KEY_V, 0},
                     Case{"jp", "jp", "", KEY_V, 0},
                     // Dvorak's V sits where qwerty has the full stop.
-                    Case{"dvorak", "us", "dvorak", KEY_DOT, 0},
-                    Case{"ru_only", "ru", "", 0, 0}),
+                    Case{"dvorak", "us", "dvorak", KEY_DOT, 0}, Case{"ru_only", "ru", "", 0, 0}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(PasteKeysTest, AMapThatDoesNotCompileFindsNothing) {
