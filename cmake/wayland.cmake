@@ -67,10 +67,10 @@ if(MOKORIE_WAYLAND)
         platform/wayland/drop.cpp
         platform/wayland/key_reader.cpp
         platform/wayland/toplevels.cpp
-        platform/wayland/wayland_desktop.cpp
-        platform/wayland/qt_side.cpp)
+        platform/wayland/wayland_desktop.cpp)
+    # No toolkit: its loop comes through platform/wayland/loop.h, which the runtime implements.
     target_link_libraries(platform_wayland PUBLIC platform_wayland_logic wayland_protocols
-        PRIVATE terminal_chord dictionary Qt6::Core)
+        PRIVATE terminal_chord dictionary)
     if(MOKORIE_KWIN)
         target_compile_definitions(platform_wayland PUBLIC MOKORIE_KWIN)
         target_sources(platform_wayland PRIVATE platform/wayland/plasma_windows.cpp)
@@ -90,7 +90,8 @@ if(MOKORIE_WAYLAND)
         runtime/wayland/wayland_runtime.cpp
         runtime/wayland/layer_form.cpp
         runtime/wayland/chooser_popup.cpp
-        runtime/wayland/event_timer.cpp)
+        runtime/wayland/event_timer.cpp
+        runtime/wayland/qt_loop.cpp)
     target_link_libraries(runtime_wayland PUBLIC runtime_qt platform_wayland)
 endif()
 

@@ -31,8 +31,8 @@ struct Choice {
 };
 
 // waylandDisplay is $WAYLAND_DISPLAY (null or empty when unset); connected tells whether the
-// compositor answered, offered what its registry listed; toolkitReady whether Qt can put the
-// message boxes on that compositor.
+// compositor answered, offered what its registry listed; toolkitReady whether the toolkit can put
+// the message boxes on that compositor.
 Choice Choose(const char* waylandDisplay, bool connected, const Offered& offered,
               bool toolkitReady);
 

@@ -1,7 +1,7 @@
 #include "platform/wayland/client.h"
 
 #include "platform/wayland/drop.h"
-#include "platform/wayland/qt_side.h"
+#include "platform/wayland/loop.h"
 #include "platform/wayland/toplevels.h"
 
 #include <algorithm>
@@ -130,7 +130,8 @@ struct Connection::Listeners {
         if (it->second.present) {
             c->presence_.Leave(s, PointerPresence::Clock::now());
             // Asked again once the grace has passed, unless the pointer came back meanwhile.
-            RunLater(PointerPresence::kGrace + std::chrono::milliseconds(1), [c] { c->Changed(); });
+            c->loop_->RunLater(PointerPresence::kGrace + std::chrono::milliseconds(1),
+                               [c] { c->Changed(); });
         }
     }
     static PointerSink* SinkOn(Connection* c) {
@@ -302,11 +303,12 @@ void Connection::SeatCapabilities(uint32_t caps) {
     }
 }
 
-std::unique_ptr<Connection> Connection::Open() {
+std::unique_ptr<Connection> Connection::Open(Loop& loop) {
     wl_display* d = wl_display_connect(nullptr);
     if (!d)
         return nullptr;
     std::unique_ptr<Connection> c(new Connection);
+    c->loop_ = &loop;
     c->display_ = d;
     c->registry_ = wl_display_get_registry(d);
     wl_registry_add_listener(c->registry_, &Listeners::registry, c.get());
@@ -373,7 +375,8 @@ void Connection::Unroute(wl_surface* surface) {
         pointerOn_ = nullptr;
         // A surface that goes away under the pointer is left, as far as we are concerned.
         presence_.Leave(surface, PointerPresence::Clock::now());
-        RunLater(PointerPresence::kGrace + std::chrono::milliseconds(1), [this] { Changed(); });
+        loop_->RunLater(PointerPresence::kGrace + std::chrono::milliseconds(1),
+                        [this] { Changed(); });
     }
 }
 
@@ -390,7 +393,7 @@ void Connection::DragLeave(wl_surface* surface) {
     if (it == routes_.end() || !it->second.present)
         return;
     presence_.Leave(surface, PointerPresence::Clock::now());
-    RunLater(PointerPresence::kGrace + std::chrono::milliseconds(1), [this] { Changed(); });
+    loop_->RunLater(PointerPresence::kGrace + std::chrono::milliseconds(1), [this] { Changed(); });
 }
 
 bool Connection::StartDrag(wl_surface* origin, std::string utf8) {

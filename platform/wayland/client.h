@@ -31,13 +31,14 @@ struct wl_data_device_manager;
 struct org_kde_kwin_fake_input;
 
 // The palette's own connection to the compositor, with the globals it binds and the seat's
-// pointer and keyboard. Its events are read only on the toolkit's loop (see qt_side.h), never
+// pointer and keyboard. Its events are read only on the toolkit's loop (see loop.h), never
 // inside a desktop call.
 namespace platform::wayland {
 
 class DropTarget;
 
 class Connection;
+class Loop;
 
 struct Output {
     std::uint32_t name = 0; // the registry's
@@ -75,12 +76,13 @@ struct Toplevel {
 
 class Connection {
   public:
-    // Null when no compositor answers at $WAYLAND_DISPLAY.
-    static std::unique_ptr<Connection> Open();
+    // Null when no compositor answers at $WAYLAND_DISPLAY. The loop outlives the connection.
+    static std::unique_ptr<Connection> Open(Loop& loop);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
+    Loop& loop() const { return *loop_; }
     const Offered& offered() const { return offered_; }
     wl_display* display() const { return display_; }
     wl_compositor* compositor() const { return compositor_; }
@@ -150,6 +152,7 @@ class Connection {
 
     wl_display* display_ = nullptr;
     wl_registry* registry_ = nullptr;
+    Loop* loop_ = nullptr;
     Offered offered_;
     wl_compositor* compositor_ = nullptr;
     wl_shm* shm_ = nullptr;

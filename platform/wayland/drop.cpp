@@ -1,7 +1,7 @@
 #include "platform/wayland/drop.h"
 
 #include "platform/wayland/client.h"
-#include "platform/wayland/qt_side.h"
+#include "platform/wayland/loop.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -80,7 +80,7 @@ struct DropTarget::Listeners {
         // Read on the loop as the source writes; the offer is finished once all has come. The
         // pointer stays on the surface: the compositor gives it back there as the drag ends.
         Connection* c = &t->c_;
-        ReadToEnd(fds[0], [t, c, offer, surface](std::string text, bool whole) {
+        c->loop().ReadToEnd(fds[0], [t, c, offer, surface](std::string text, bool whole) {
             if (whole && wl_data_offer_get_version(offer) >= 3)
                 wl_data_offer_finish(offer);
             t->Forget(offer);

@@ -4,7 +4,7 @@
 #include "platform/terminal_chord.h"
 #include "platform/wayland/client.h"
 #include "platform/wayland/clipboard.h"
-#include "platform/wayland/qt_side.h"
+#include "platform/wayland/loop.h"
 #include "platform/wayland/strip.h"
 #include "platform/wayland/virtual_keys.h"
 
@@ -22,7 +22,7 @@ class WaylandDesktop final : public Desktop {
     explicit WaylandDesktop(std::shared_ptr<Connection> c)
         : c_(std::move(c)), strips_(*c_), clipboard_(*c_), keys_(*c_) {
         c_->outputsChanged = [this] { strips_.Follow(); };
-        WatchOnToolkitLoop(*c_);
+        c_->loop().Watch(*c_);
         c_->Flush();
     }
 

@@ -3,6 +3,7 @@
 #include "platform/wayland/choice.h"
 #include "platform/wayland/client.h"
 #include "platform/wayland/wayland_desktop.h"
+#include "runtime/wayland/qt_loop.h"
 #include "runtime/wayland/wayland_runtime.h"
 #include "tray/qt/shell_notify.h"
 
@@ -28,7 +29,9 @@ bool StartOnWayland(int& argc, char** argv, Started& started) {
     // Outside a Wayland session the X11 road is taken as it always was, without a word.
     if (!display || !*display)
         return false;
-    std::shared_ptr<platform::wayland::Connection> c = platform::wayland::Connection::Open();
+    started.loop = std::make_unique<QtLoop>();
+    std::shared_ptr<platform::wayland::Connection> c =
+        platform::wayland::Connection::Open(*started.loop);
     platform::wayland::Offered offered = c ? c->offered() : platform::wayland::Offered{};
 #ifndef MOKORIE_KWIN
     offered.fakeInput = 0; // built without KWin's protocol

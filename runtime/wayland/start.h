@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop.h"
+#include "platform/wayland/loop.h"
 #include "runtime/form_runtime.h"
 
 #include <memory>
@@ -8,6 +9,7 @@
 namespace runtime::wayland {
 
 struct Started {
+    std::unique_ptr<platform::wayland::Loop> loop; // first made, last gone
     std::unique_ptr<platform::Desktop> desktop;
     std::unique_ptr<FormRuntime> runtime;
 };

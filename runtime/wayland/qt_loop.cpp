@@ -1,4 +1,4 @@
-#include "platform/wayland/qt_side.h"
+#include "runtime/wayland/qt_loop.h"
 
 #include "platform/wayland/client.h"
 
@@ -13,9 +13,9 @@
 #include <memory>
 #include <unistd.h>
 
-namespace platform::wayland {
+namespace runtime::wayland {
 
-void WatchOnToolkitLoop(Connection& connection) {
+void QtLoop::Watch(platform::wayland::Connection& connection) {
     auto* app = QCoreApplication::instance();
     auto* notifier =
         new QSocketNotifier(wl_display_get_fd(connection.display()), QSocketNotifier::Read, app);
@@ -36,7 +36,7 @@ constexpr std::chrono::seconds kReadBound{10};
 
 } // namespace
 
-void ReadToEnd(int fd, const std::function<void(std::string text, bool whole)>& done) {
+void QtLoop::ReadToEnd(int fd, std::function<void(std::string text, bool whole)> done) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     auto* app = QCoreApplication::instance();
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, app);
@@ -68,8 +68,8 @@ void ReadToEnd(int fd, const std::function<void(std::string text, bool whole)>& 
     bound->start(kReadBound);
 }
 
-void RunLater(std::chrono::milliseconds delay, std::function<void()> fn) {
+void QtLoop::RunLater(std::chrono::milliseconds delay, std::function<void()> fn) {
     QTimer::singleShot(delay, QCoreApplication::instance(), std::move(fn));
 }
 
-} // namespace platform::wayland
+} // namespace runtime::wayland
