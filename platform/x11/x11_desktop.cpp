@@ -2,8 +2,10 @@
 
 #include "dictionary/names.h"
 #include "platform/x11/clipboard_owner.h"
+#include "platform/x11/edge_window.h"
 #include "platform/x11/focus_timing.h"
 #include "platform/x11/monitors.h"
+#include "platform/x11/native_paste.h"
 #include "platform/x11/paste.h"
 #include "platform/x11/qt_side.h"
 #include "platform/x11/right_monitor.h"
@@ -34,7 +36,11 @@ constexpr uint32_t kSourcePager = 2; // _NET_ACTIVE_WINDOW from a tool acting fo
 // keeps it. It takes the focus itself only while the user types into the chooser.
 class X11Desktop final : public Desktop, private Server {
   public:
-    explicit X11Desktop(xcb_connection_t* c) : Server(c), owner_(ClipboardOwner::Start()) {}
+    explicit X11Desktop(xcb_connection_t* c) : Server(c), owner_(ClipboardOwner::Start()) {
+        // Under GNOME's Wayland session only X windows see the pointer: one at the edge does.
+        if (InGnomeWaylandSession())
+            edge_ = EdgeWindow::Create(c_, *xcb_setup_roots_iterator(xcb_get_setup(c_)).data);
+    }
 
     HWND GetForegroundWindow() override {
         drainEvents();
@@ -178,6 +184,10 @@ class X11Desktop final : public Desktop, private Server {
         if (!r)
             return 0;
         *lpPoint = POINT{r->root_x, r->root_y};
+        if (edge_) {
+            edge_->Follow(widthPx_, heightPx_);
+            *lpPoint = EdgeWindow::Seen(*lpPoint, r->child);
+        }
         return 1;
     }
 
@@ -196,7 +206,11 @@ class X11Desktop final : public Desktop, private Server {
                 // The palette that Qt just hid must be gone from the server before the focus
                 // is read.
                 RoundTripQt();
-                paster_.Deliver(target_, entry_, pasteChord_);
+                // No X window in front: a native one of the Wayland session has the focus.
+                if (edge_ && target_ == 0)
+                    DeliverToNative(entry_);
+                else
+                    paster_.Deliver(target_, entry_, pasteChord_);
             }
         }
     }
@@ -215,6 +229,10 @@ class X11Desktop final : public Desktop, private Server {
             widget->show();
         if (hWndInsertAfter == HWND_TOPMOST)
             widget->raise();
+        if (edge_) {
+            RoundTripQt();
+            edge_->Raise();
+        }
         return 1;
     }
 
@@ -249,6 +267,7 @@ class X11Desktop final : public Desktop, private Server {
     Chord pasteChord_ = Chord::CtrlV;
     std::unique_ptr<ClipboardOwner> owner_; // null when its connection could not be opened
     Paster paster_{*this};
+    std::unique_ptr<EdgeWindow> edge_; // in GNOME's Wayland session only
 };
 
 } // namespace
