@@ -2,13 +2,13 @@
 
 #include "dictionary/names.h"
 #include "platform/x11/clipboard_owner.h"
-#include "platform/x11/edge_window.h"
 #include "platform/x11/focus_timing.h"
 #include "platform/x11/monitors.h"
 #include "platform/x11/native_paste.h"
 #include "platform/x11/paste.h"
 #include "platform/x11/qt_side.h"
 #include "platform/x11/right_monitor.h"
+#include "platform/x11/shell_pointer.h"
 #include "platform/x11/x11_server.h"
 
 #include <QPointer>
@@ -37,9 +37,12 @@ constexpr uint32_t kSourcePager = 2; // _NET_ACTIVE_WINDOW from a tool acting fo
 class X11Desktop final : public Desktop, private Server {
   public:
     explicit X11Desktop(xcb_connection_t* c) : Server(c), owner_(ClipboardOwner::Start()) {
-        // Under GNOME's Wayland session only X windows see the pointer: one at the edge does.
-        if (InGnomeWaylandSession())
-            edge_ = EdgeWindow::Create(c_, *xcb_setup_roots_iterator(xcb_get_setup(c_)).data);
+        // Under GNOME's Wayland session the X server sees the pointer only over X windows; our
+        // Shell extension tells where it is near the edge.
+        if (InGnomeWaylandSession()) {
+            gnome_ = true;
+            shell_ = ShellPointer::Connect();
+        }
     }
 
     HWND GetForegroundWindow() override {
@@ -184,10 +187,9 @@ class X11Desktop final : public Desktop, private Server {
         if (!r)
             return 0;
         *lpPoint = POINT{r->root_x, r->root_y};
-        if (edge_) {
-            edge_->Follow(widthPx_, heightPx_);
-            *lpPoint = EdgeWindow::Seen(*lpPoint, r->child);
-        }
+        if (shell_)
+            if (std::optional<POINT> told = shell_->Latest())
+                *lpPoint = *told;
         return 1;
     }
 
@@ -207,7 +209,7 @@ class X11Desktop final : public Desktop, private Server {
                 // is read.
                 RoundTripQt();
                 // No X window in front: a native one of the Wayland session has the focus.
-                if (edge_ && target_ == 0)
+                if (gnome_ && target_ == 0)
                     DeliverToNative(entry_);
                 else
                     paster_.Deliver(target_, entry_, pasteChord_);
@@ -229,10 +231,6 @@ class X11Desktop final : public Desktop, private Server {
             widget->show();
         if (hWndInsertAfter == HWND_TOPMOST)
             widget->raise();
-        if (edge_) {
-            RoundTripQt();
-            edge_->Raise();
-        }
         return 1;
     }
 
@@ -267,7 +265,8 @@ class X11Desktop final : public Desktop, private Server {
     Chord pasteChord_ = Chord::CtrlV;
     std::unique_ptr<ClipboardOwner> owner_; // null when its connection could not be opened
     Paster paster_{*this};
-    std::unique_ptr<EdgeWindow> edge_; // in GNOME's Wayland session only
+    bool gnome_ = false;                 // GNOME's Wayland session
+    std::unique_ptr<ShellPointer> shell_; // there, with a session bus
 };
 
 } // namespace

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The palette in GNOME's Wayland session, on headless GNOME Shell with XWayland and our Shell
+# extension: it appears over a fullscreen native GTK 4 window when the pointer reaches the right
+# edge and goes when the pointer leaves; left clicks commit the entry through IBus into the
+# native GTK 4 field and into foot, none lost; a right click pastes nothing; 300 flicks to the
+# edge and away never leave it shown.
+source "$(dirname "$0")/lib.sh"
+ROUNDS=${ROUNDS:-20}
+FLICKS=${FLICKS:-300}
+entry='（´・ω・｀）'
+
+gnome_start extension
+# GNOME's daemon runs its emoji extension, which holds the name the commit borrows; a user
+# without it (as here, once it is stopped) gets the commit.
+wait_ms 20000 ibus_has_owner "$EMOJI_EXTENSION" || never "IBus's emoji extension on its name"
+emoji_pid=$(emoji_extension_pid) || never "the emoji extension's process"
+kill "$emoji_pid"
+emoji_free() { ! ibus_has_owner "$EMOJI_EXTENSION"; }
+check "the emoji extension's name is free" wait_ms 5000 emoji_free
+
+prog=$(program_folder)
+lines=(); for i in $(seq 30); do lines+=("$entry"); done
+dictionary "$prog" a.dic "${lines[@]}"
+field="$E2E_TMP/gtk4.txt"
+start_gtk4 "$field" fullscreen
+check "the GTK 4 field has an input context of the daemon's" wait_ms 5000 field_context
+point 640 400
+start_gnome_program "$prog"
+
+check "the palette is hidden at the start" palette_hidden
+point 1279 400
+check "the palette appears over the fullscreen native window at the right edge" wait_ms 2000 palette_visible
+point 700 400
+check "the palette goes when the pointer leaves over the native window" wait_ms 2000 palette_hidden
+
+paste_gnome() { # button
+    point 1279 "$((300 + RANDOM % 200))"
+    wait_ms 2000 palette_visible || return 1
+    point 1220 300
+    ri "press $1" "release $1"
+    wait_ms 2000 palette_hidden || return 1
+    point 600 300
+    # A hand's pace: text-input delivers a commit that comes before the field has taken the
+    # last one late or never.
+    sleep 0.3
+}
+count_in() { /usr/bin/python3 -c 'import sys; print(open(sys.argv[1], encoding="utf-8").read().count(sys.argv[2]))' "$1" "$entry"; }
+repeat() { local s="" i; for i in $(seq "$1"); do s+="$2"; done; printf '%s' "$s"; }
+
+for i in $(seq "$ROUNDS"); do paste_gnome 1 || fail "GTK 4: round $i"; done
+sleep 0.5
+check "the GTK 4 field holds each entry once" test "$(cat "$field")" = "$(repeat "$ROUNDS" "$entry")" ||
+    echo "got: $(cat "$field")"
+
+paste_gnome 3 || fail "right click: the palette"
+sleep 0.5
+check "a right click pasted nothing" test "$(count_in "$field")" -eq "$ROUNDS"
+
+# foot, a native terminal: every byte reaches cat as it comes.
+term="$E2E_TMP/foot.out"
+foot -T foot-cat sh -c "stty raw -echo; cat > '$term'" >"$E2E_TMP/foot.log" 2>&1 &
+E2E_PIDS+=($!)
+wait_ms 10000 test -e "$term" || never "cat in foot"
+check "foot has an input context of the daemon's" wait_ms 5000 field_context
+for i in $(seq "$ROUNDS"); do paste_gnome 1 || fail "foot: round $i"; done
+expected=$(repeat "$ROUNDS" "$entry")
+wait_ms 5000 bash -c '[ "$(wc -c <"$1")" -ge "$2" ]' _ "$term" "$(printf '%s' "$expected" | wc -c)"
+check "foot received each entry once" test "$(cat "$term")" = "$expected" || echo "got: $(cat "$term")"
+check "foot received no control byte" bash -c "! LC_ALL=C grep -q '[[:cntrl:]]' '$term'"
+
+shown=0 stuck=0
+for i in $(seq "$FLICKS"); do
+    y=$((100 + RANDOM % 600))
+    point 1279 "$y"
+    wait_ms 2000 palette_visible && shown=$((shown + 1))
+    point "$((200 + RANDOM % 600))" "$y"
+    wait_ms 2000 palette_hidden || stuck=$((stuck + 1))
+done
+echo "flicks: $FLICKS, shown $shown, left shown $stuck"
+check "every flick to the edge showed the palette" test "$shown" -eq "$FLICKS"
+check "no flick away left the palette shown" test "$stuck" -eq 0
+check "the program printed nothing" test -z "$(log_noise)"
+finish
