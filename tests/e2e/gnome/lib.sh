@@ -14,6 +14,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 GNOME_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 RI_PID="" RI_HOLD=""
 
+# The IBus daemon the shell started leads a process group of its own (its engines, its X
+# bridge): it goes first, by the pid its address file names.
+gnome_stop() {
+    local d
+    d=$(sed -n 's/^IBUS_DAEMON_PID=//p' "${XDG_CONFIG_HOME:-/nonexistent}/ibus/bus/"*"-unix-wayland-0" 2>/dev/null | head -1)
+    [ -n "$d" ] && kill -- "-$d" 2>/dev/null
+}
+trap 'gnome_stop; e2e_cleanup' EXIT
+
 # A line naming what never came, and the end of the case.
 never() { fail "never came: $*"; finish; }
 

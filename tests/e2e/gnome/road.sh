@@ -2,8 +2,9 @@
 # The palette in GNOME's Wayland session, on headless GNOME Shell with XWayland and our Shell
 # extension: it appears over a fullscreen native GTK 4 window when the pointer reaches the right
 # edge and goes when the pointer leaves; left clicks commit the entry through IBus into the
-# native GTK 4 field and into foot, none lost; a right click pastes nothing; 300 flicks to the
-# edge and away never leave it shown.
+# native GTK 4 field and into foot, none lost; a right click pastes nothing; a drop from a
+# native window lands in the dictionary byte for byte; 300 flicks to the edge and away never
+# leave it shown.
 source "$(dirname "$0")/lib.sh"
 ROUNDS=${ROUNDS:-20}
 FLICKS=${FLICKS:-300}
@@ -67,6 +68,36 @@ expected=$(repeat "$ROUNDS" "$entry")
 wait_ms 5000 bash -c '[ "$(wc -c <"$1")" -ge "$2" ]' _ "$term" "$(printf '%s' "$expected" | wc -c)"
 check "foot received each entry once" test "$(cat "$term")" = "$expected" || echo "got: $(cat "$term")"
 check "foot received no control byte" bash -c "! LC_ALL=C grep -q '[[:cntrl:]]' '$term'"
+
+# A drop from a native program: the question, then the file ends in the text's code page 932
+# bytes and CR LF. 表 and ソ end in the byte of a backslash.
+dropped='（＾ω＾）表ソ'
+file="$prog/顔文字辞書/a.dic"
+expected_hex="$(od -An -tx1 -v "$file")$( { printf '%s' "$dropped" | iconv -f UTF-8 -t CP932; printf '\r\n'; } | od -An -tx1 -v)"
+GDK_BACKEND=wayland /usr/bin/python3 "$GNOME_DIR/gtk4_drag_source.py" "$dropped" >"$E2E_TMP/source.log" 2>&1 &
+source_pid=$!
+E2E_PIDS+=("$source_pid")
+wait_ms 15000 grep -q '^ready' "$E2E_TMP/source.log" || never "the GTK 4 drag source's focus"
+point 400 400
+ri "press 1"
+for x in $(seq 420 40 1260) 1279; do point "$x" 400; done
+check "the palette appears under a drag from a native window" wait_ms 2000 palette_visible
+# Moves once the palette is up, as a hand makes.
+for x in 1270 1260 1250 1240 1230 1220; do point "$x" 300; done
+sleep 0.3
+ri "release 1"
+check "the drop asks" wait_ms 5000 has_box
+box=$(box_id)
+# Under GNOME's layout Cancel is first and has the focus: OK, at the right, is clicked.
+read -r bx by bw bh <<<"$(geometry_of "$box")"
+point $((bx + bw - 40)) $((by + bh - 25))
+ri "press 1" "release 1"
+check "the question goes with OK" wait_ms 3000 bash -c "! xwininfo -id $box 2>/dev/null | grep -q IsViewable"
+check "the file gains the dropped text byte for byte" wait_ms 3000 \
+    bash -c '[ "$(od -An -tx1 -v "$1" | tr -d " \n")" = "$2" ]' _ "$file" "$(printf '%s' "$expected_hex" | tr -d ' \n')"
+kill "$source_pid"
+point 600 400
+wait_ms 2000 palette_hidden
 
 shown=0 stuck=0
 for i in $(seq "$FLICKS"); do
