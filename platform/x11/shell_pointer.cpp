@@ -20,6 +20,34 @@ constexpr char kInterface[] = "org.mokorie.Edge1";
 constexpr char kMatch[] = "type='signal',interface='org.mokorie.Edge1',member='Pointer',"
                           "path='/org/mokorie/Edge'";
 constexpr std::chrono::milliseconds kHelloBound{300};
+constexpr char kUuid[] = "mokorie-edge@mokorie";
+constexpr double kEnabled = 1; // the shell's ExtensionState.ENABLED
+
+// The "state" of GetExtensionInfo's a{sv}, a double; -1 when it is missing.
+double StateOf(DBusMessage* reply) {
+    DBusMessageIter it, dict;
+    if (!dbus_message_iter_init(reply, &it) || dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_ARRAY)
+        return -1;
+    for (dbus_message_iter_recurse(&it, &dict);
+         dbus_message_iter_get_arg_type(&dict) == DBUS_TYPE_DICT_ENTRY;
+         dbus_message_iter_next(&dict)) {
+        DBusMessageIter entry, value;
+        const char* key = nullptr;
+        dbus_message_iter_recurse(&dict, &entry);
+        if (dbus_message_iter_get_arg_type(&entry) != DBUS_TYPE_STRING)
+            continue;
+        dbus_message_iter_get_basic(&entry, &key);
+        if (std::string_view(key) != "state" || !dbus_message_iter_next(&entry))
+            continue;
+        dbus_message_iter_recurse(&entry, &value);
+        if (dbus_message_iter_get_arg_type(&value) != DBUS_TYPE_DOUBLE)
+            return -1;
+        double state = -1;
+        dbus_message_iter_get_basic(&value, &state);
+        return state;
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -84,6 +112,19 @@ std::optional<POINT> ShellPointer::Latest() {
             latest_ = POINT{x, y};
     }
     return latest_;
+}
+
+bool ShellPointer::ExtensionEnabled() {
+    Message call(dbus_message_new_method_call("org.gnome.Shell", "/org/gnome/Shell",
+                                              "org.gnome.Shell.Extensions", "GetExtensionInfo"));
+    const char* uuid = kUuid;
+    if (!call.m ||
+        !dbus_message_append_args(call.m, DBUS_TYPE_STRING, &uuid, DBUS_TYPE_INVALID))
+        return false;
+    Message reply(nullptr);
+    if (ime::dbus::Call(bus_->conn, call.m, reply, kHelloBound) != ime::dbus::Answer::Yes)
+        return false;
+    return StateOf(reply.m) == kEnabled;
 }
 
 bool InGnomeWaylandSession() {

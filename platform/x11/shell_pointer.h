@@ -22,6 +22,9 @@ class ShellPointer {
     // The last place the extension told, once it has told one.
     std::optional<POINT> Latest();
 
+    // The shell answers, in time, that our extension is enabled.
+    bool ExtensionEnabled();
+
   private:
     struct Bus;
     explicit ShellPointer(std::unique_ptr<Bus> bus);

@@ -42,6 +42,11 @@ class X11Desktop final : public Desktop, private Server {
         if (InGnomeWaylandSession()) {
             gnome_ = true;
             shell_ = ShellPointer::Connect();
+            if (!shell_ || !shell_->ExtensionEnabled())
+                std::fprintf(stderr, "mokorie: GNOME's Wayland session without our Shell "
+                                     "extension: the palette appears only where the pointer is "
+                                     "over an X window (gnome-extensions enable "
+                                     "mokorie-edge@mokorie)\n");
         }
     }
 

@@ -22,10 +22,13 @@ start_gnome_program "$prog"
 wayland_clipboard() { timeout 5 wl-paste -n 2>/dev/null; }
 clipboard_is() { [ "$(wayland_clipboard)" = "$1" ]; }
 notices() { grep -c "^mokorie: $1" "$MOKORIE_LOG"; }
+# Read on the X side, which moves no keyboard focus: wl-paste reads through a surface of its
+# own that takes the focus for a moment.
+x_clipboard_is() { [ "$(timeout 5 xclip -selection clipboard -o 2>/dev/null)" = "$1" ]; }
 other_clipboard() { # text: put on CLIPBOARD by another X program
     printf '%s' "$1" | xclip -selection clipboard -quiet >/dev/null 2>&1 &
     E2E_PIDS+=($!)
-    wait_ms 5000 clipboard_is "$1" || never "the other program's clipboard"
+    wait_ms 5000 x_clipboard_is "$1" || never "the other program's clipboard"
 }
 click_entry() {
     point 1279 400
@@ -40,12 +43,13 @@ click_entry() {
 # --- The daemon as GNOME starts it. ---
 other_clipboard "before"
 click_entry
-check "the entry is on the clipboard for native programs" wait_ms 3000 clipboard_is "$entry"
 check "one line says the input method took nothing" test "$(notices "the input method takes no text from us here")" -eq 1
 check "nothing was typed into the GTK 4 field" test -z "$(cat "$field")"
 # The user's own Ctrl+V takes it from there.
 ri "keydown 0xffe3" "key 0x76" "keyup 0xffe3"
-check "Ctrl+V in the GTK 4 field pastes the entry" wait_ms 3000 bash -c '[ "$(cat "$1")" = "$2" ]' _ "$field" "$entry"
+check "Ctrl+V in the GTK 4 field pastes the entry" wait_ms 3000 bash -c '[ "$(cat "$1")" = "$2" ]' _ "$field" "$entry" ||
+    echo "the field holds: $(cat "$field")"
+check "wl-paste reads the entry" wait_ms 3000 clipboard_is "$entry"
 
 # --- The emoji extension stopped, and no window left to type into. ---
 emoji_pid=$(emoji_extension_pid) || never "the emoji extension's process"
