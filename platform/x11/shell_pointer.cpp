@@ -127,21 +127,4 @@ bool ShellPointer::ExtensionEnabled() {
     return StateOf(reply.m) == kEnabled;
 }
 
-bool InGnomeWaylandSession() {
-    const char* type = std::getenv("XDG_SESSION_TYPE");
-    const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
-    if (!type || std::string_view(type) != "wayland" || !desktops)
-        return false;
-    std::string_view rest(desktops);
-    while (!rest.empty()) {
-        std::size_t colon = rest.find(':');
-        if (rest.substr(0, colon) == "GNOME")
-            return true;
-        if (colon == std::string_view::npos)
-            break;
-        rest.remove_prefix(colon + 1);
-    }
-    return false;
-}
-
 } // namespace platform::x11

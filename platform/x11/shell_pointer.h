@@ -32,7 +32,4 @@ class ShellPointer {
     std::optional<POINT> latest_;
 };
 
-// XDG_SESSION_TYPE is wayland and XDG_CURRENT_DESKTOP names GNOME (it may name several).
-bool InGnomeWaylandSession();
-
 } // namespace platform::x11

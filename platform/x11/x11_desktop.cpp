@@ -3,6 +3,7 @@
 #include "dictionary/names.h"
 #include "platform/x11/clipboard_owner.h"
 #include "platform/x11/focus_timing.h"
+#include "platform/x11/gnome_session.h"
 #include "platform/x11/monitors.h"
 #include "platform/x11/native_paste.h"
 #include "platform/x11/paste.h"
