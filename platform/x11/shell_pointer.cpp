@@ -26,7 +26,8 @@ constexpr double kEnabled = 1; // the shell's ExtensionState.ENABLED
 // The "state" of GetExtensionInfo's a{sv}, a double; -1 when it is missing.
 double StateOf(DBusMessage* reply) {
     DBusMessageIter it, dict;
-    if (!dbus_message_iter_init(reply, &it) || dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_ARRAY)
+    if (!dbus_message_iter_init(reply, &it) ||
+        dbus_message_iter_get_arg_type(&it) != DBUS_TYPE_ARRAY)
         return -1;
     for (dbus_message_iter_recurse(&it, &dict);
          dbus_message_iter_get_arg_type(&dict) == DBUS_TYPE_DICT_ENTRY;
@@ -118,8 +119,7 @@ bool ShellPointer::ExtensionEnabled() {
     Message call(dbus_message_new_method_call("org.gnome.Shell", "/org/gnome/Shell",
                                               "org.gnome.Shell.Extensions", "GetExtensionInfo"));
     const char* uuid = kUuid;
-    if (!call.m ||
-        !dbus_message_append_args(call.m, DBUS_TYPE_STRING, &uuid, DBUS_TYPE_INVALID))
+    if (!call.m || !dbus_message_append_args(call.m, DBUS_TYPE_STRING, &uuid, DBUS_TYPE_INVALID))
         return false;
     Message reply(nullptr);
     if (ime::dbus::Call(bus_->conn, call.m, reply, kHelloBound) != ime::dbus::Answer::Yes)

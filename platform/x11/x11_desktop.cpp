@@ -271,7 +271,7 @@ class X11Desktop final : public Desktop, private Server {
     Chord pasteChord_ = Chord::CtrlV;
     std::unique_ptr<ClipboardOwner> owner_; // null when its connection could not be opened
     Paster paster_{*this};
-    bool gnome_ = false;                 // GNOME's Wayland session
+    bool gnome_ = false;                  // GNOME's Wayland session
     std::unique_ptr<ShellPointer> shell_; // there, with a session bus
 };
 
