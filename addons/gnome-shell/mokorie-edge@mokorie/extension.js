@@ -13,7 +13,9 @@ const IFACE = `<node>
 </node>`;
 // Wider than the palette's strip (2000 twips) at any scale up to 3.
 const BAND = 400;
-const PERIOD_MS = 10;
+// Near the edge the place is read often; far from it, often enough to see it come.
+const NEAR_MS = 10;
+const FAR_MS = 50;
 
 class Extension {
     enable() {
@@ -21,23 +23,32 @@ class Extension {
         this._object.export(Gio.DBus.session, '/org/mokorie/Edge');
         this._last = null;
         this._near = false;
-        this._timer = GLib.timeout_add(GLib.PRIORITY_DEFAULT, PERIOD_MS, () => {
-            this._tick();
-            return GLib.SOURCE_CONTINUE;
+        this._schedule(FAR_MS);
+    }
+
+    _schedule(period) {
+        this._timer = GLib.timeout_add(GLib.PRIORITY_DEFAULT, period, () => {
+            const next = this._tick() ? NEAR_MS : FAR_MS;
+            if (next === period)
+                return GLib.SOURCE_CONTINUE;
+            this._schedule(next);
+            return GLib.SOURCE_REMOVE;
         });
     }
 
     _tick() {
         const [x, y] = global.get_pointer();
         const near = x >= global.screen_width - BAND;
-        // Far from the edge nothing is sent, but the first place there is.
-        if (!near && !this._near)
-            return;
+        const was = this._near;
         this._near = near;
+        // Far from the edge nothing is sent, but the first place there is.
+        if (!near && !was)
+            return false;
         if (this._last && this._last[0] === x && this._last[1] === y)
-            return;
+            return near;
         this._last = [x, y];
         this._object.emit_signal('Pointer', new GLib.Variant('(ii)', [x, y]));
+        return near;
     }
 
     disable() {
