@@ -1,15 +1,35 @@
 #include "platform/x11/native_paste.h"
 
 #include "platform/ime/commit.h"
+#include "platform/x11/focus_timing.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace platform::x11 {
 
-void DeliverToNative(const std::string& utf8) {
+namespace {
+
+// Asking whether a field has the focus commits nothing: it may be asked again.
+ime::Commit CommitWhenFocused(ime::Commit (*commit)(std::string_view), const std::string& utf8,
+                              bool focusReturning) {
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        ime::Commit result = commit(utf8);
+        if (result != ime::Commit::NoField || !focusReturning ||
+            std::chrono::steady_clock::now() - start >= kFocusBound)
+            return result;
+        std::this_thread::sleep_for(kFocusRetry);
+    }
+}
+
+} // namespace
+
+void DeliverToNative(const std::string& utf8, bool focusReturning) {
     bool running = false;
     for (auto commit : {ime::CommitThroughIBus, ime::CommitThroughFcitx5}) {
-        switch (commit(utf8)) {
+        switch (CommitWhenFocused(commit, utf8, focusReturning)) {
         case ime::Commit::Done:
             return;
         case ime::Commit::Uncertain:

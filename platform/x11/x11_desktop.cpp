@@ -215,9 +215,10 @@ class X11Desktop final : public Desktop, private Server {
                 // is read.
                 RoundTripQt();
                 // No X window in front: a native one of the Wayland session has the focus.
-                if (gnome_ && target_ == 0)
-                    DeliverToNative(entry_);
-                else
+                if (gnome_ && target_ == 0) {
+                    DeliverToNative(entry_, ownHadFocus_);
+                    ownHadFocus_ = false;
+                } else
                     paster_.Deliver(target_, entry_, pasteChord_);
             }
         }

@@ -3,8 +3,8 @@
 # extension: it appears over a fullscreen native GTK 4 window when the pointer reaches the right
 # edge and goes when the pointer leaves; left clicks commit the entry through IBus into the
 # native GTK 4 field and into foot, none lost; a right click pastes nothing; a drop from a
-# native window lands in the dictionary byte for byte; 300 flicks to the edge and away never
-# leave it shown.
+# native window lands in the dictionary byte for byte; after a dictionary is chosen, its entry
+# lands; 300 flicks to the edge and away never leave it shown.
 source "$(dirname "$0")/lib.sh"
 ROUNDS=${ROUNDS:-20}
 FLICKS=${FLICKS:-300}
@@ -22,6 +22,9 @@ check "the emoji extension's name is free" wait_ms 5000 emoji_free
 prog=$(program_folder)
 lines=(); for i in $(seq 30); do lines+=("$entry"); done
 dictionary "$prog" a.dic "${lines[@]}"
+chosen='(ﾉ´ヮ`)ﾉ'
+other=(); for i in $(seq 30); do other+=("$chosen"); done
+dictionary "$prog" b.dic "${other[@]}"
 field="$E2E_TMP/gtk4.txt"
 start_gtk4 "$field" fullscreen
 check "the GTK 4 field has an input context of the daemon's" wait_ms 5000 field_context
@@ -98,6 +101,34 @@ check "the file gains the dropped text byte for byte" wait_ms 3000 \
 kill "$source_pid"
 point 600 400
 wait_ms 2000 palette_hidden
+
+# The chooser: its list is a window of its own under the palette's; choosing takes the keyboard
+# for a moment, and the shell gives it back to the native window once the palette has gone.
+check "foot has the focus again" wait_ms 5000 field_context
+point 1279 400
+wait_ms 2000 palette_visible || never "the palette for the chooser"
+read -r px py pw ph <<<"$(geometry_of "$(palette_id)")"
+point $((px + pw - 8)) $((py + 10))
+ri "press 1" "release 1"
+chooser_list() {
+    local id
+    for id in $(xdotool search --all --pid "$MOKORIE_PID" --onlyvisible --class mokorie 2>/dev/null); do
+        [ "$id" != "$(palette_id)" ] && xwininfo -id "$id" | grep -q 'Override Redirect State: yes' &&
+            xwininfo -id "$id" | grep -q "Width: $pw" && { echo "$id"; return 0; }
+    done
+    return 1
+}
+wait_ms 2000 chooser_list >/dev/null || never "the chooser's list"
+read -r lx ly lw lh <<<"$(geometry_of "$(chooser_list)")"
+point $((lx + lw / 2)) $((ly + lh * 3 / 4))
+ri "press 1" "release 1"
+check "the palette stays while a dictionary is chosen" palette_visible
+point 1220 300
+ri "press 1" "release 1"
+wait_ms 2000 palette_hidden || fail "the palette going after the chosen dictionary's paste"
+point 600 300
+check "an entry of the chosen dictionary lands in foot" \
+    wait_ms 3000 bash -c '[ "$(cat "$1")" = "$2" ]' _ "$term" "$expected$chosen"
 
 shown=0 stuck=0
 for i in $(seq "$FLICKS"); do
