@@ -7,7 +7,7 @@ MOKORIE_DESK_PACKAGES="xvfb openbox xfwm4 i3-wm mutter dbus-daemon trayer xdotoo
 # modules and mozc, IBus with its GTK module and mozc, xterm and a VTE terminal.
 MOKORIE_DESK_PACKAGES+=" fcitx5 fcitx5-frontend-gtk3 fcitx5-frontend-qt6 fcitx5-mozc mozc-server ibus ibus-gtk3 ibus-mozc xterm xfce4-terminal xinput"
 # GNOME's Wayland session, headless: the shell with XWayland, pipewire for its pointer, native GTK 4 and foot, wl-paste.
-MOKORIE_DESK_PACKAGES+=" gnome-shell mutter xwayland pipewire gir1.2-gtk-4.0 foot wl-clipboard"
+MOKORIE_DESK_PACKAGES+=" gnome-shell xwayland pipewire gir1.2-gtk-4.0 foot wl-clipboard"
 # The Windows program: cross compilers, wine for its tests (with the X libraries and fonts it
 # loads when present, which it only recommends), python3 to write the zip; flock (util-linux)
 # keeps parallel tests to one wine prefix set-up, chattr (e2fsprogs) makes a folder root cannot
