@@ -44,14 +44,22 @@ paste_gnome() { # button
     ri "press $1" "release $1"
     wait_ms 2000 palette_hidden || return 1
     point 600 300
-    # A hand's pace: text-input delivers a commit that comes before the field has taken the
-    # last one late or never.
-    sleep 0.3
 }
 count_in() { /usr/bin/python3 -c 'import sys; print(open(sys.argv[1], encoding="utf-8").read().count(sys.argv[2]))' "$1" "$entry"; }
+holds() { [ "$(count_in "$1")" -ge "$2" ]; } # file count
+# A hand clicks again once it has seen the last entry arrive. mutter 43 sends a second
+# commit_string before the done of the first when both reach it in one turn of its loop (a
+# shell busy for longer than the gap between two clicks), and text-input keeps the last alone.
+pastes_into() { # file what
+    local i
+    for i in $(seq "$ROUNDS"); do
+        paste_gnome 1 || fail "$2: round $i, the palette"
+        wait_ms 3000 holds "$1" "$i" || fail "$2: round $i, the entry never arrived"
+    done
+}
 repeat() { local s="" i; for i in $(seq "$1"); do s+="$2"; done; printf '%s' "$s"; }
 
-for i in $(seq "$ROUNDS"); do paste_gnome 1 || fail "GTK 4: round $i"; done
+pastes_into "$field" "GTK 4"
 sleep 0.5
 check "the GTK 4 field holds each entry once" test "$(cat "$field")" = "$(repeat "$ROUNDS" "$entry")" ||
     echo "got: $(cat "$field")"
@@ -66,7 +74,7 @@ foot -T foot-cat sh -c "stty raw -echo; cat > '$term'" >"$E2E_TMP/foot.log" 2>&1
 E2E_PIDS+=($!)
 wait_ms 10000 test -e "$term" || never "cat in foot"
 check "foot has an input context of the daemon's" wait_ms 5000 field_context
-for i in $(seq "$ROUNDS"); do paste_gnome 1 || fail "foot: round $i"; done
+pastes_into "$term" foot
 expected=$(repeat "$ROUNDS" "$entry")
 wait_ms 5000 bash -c '[ "$(wc -c <"$1")" -ge "$2" ]' _ "$term" "$(printf '%s' "$expected" | wc -c)"
 check "foot received each entry once" test "$(cat "$term")" = "$expected" || echo "got: $(cat "$term")"
