@@ -31,6 +31,9 @@ add_library(platform STATIC
     platform/x11/clipboard_owner.cpp
     platform/x11/selection_server.cpp
     platform/x11/paste.cpp
+    platform/x11/shell_pointer.cpp
+    platform/x11/gnome_session.cpp
+    platform/x11/native_paste.cpp
     platform/x11/instance_selection.cpp
     platform/x11/screen_size.cpp
     platform/ime/dbus_call.cpp
@@ -112,6 +115,8 @@ install(CODE "
     file(INSTALL ${CMAKE_SOURCE_DIR}/resources/mokorie.desktop DESTINATION \${mokorie_autostart})")
 install(FILES resources/mokorie.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/mokorie.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
+# Our GNOME Shell extension: where the pointer is near the edge, over native Wayland windows.
+install(DIRECTORY addons/gnome-shell/mokorie-edge@mokorie DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions)
 
 # Our fcitx5 addon, wherever fcitx5's development files are installed.
 find_package(Fcitx5Core QUIET)

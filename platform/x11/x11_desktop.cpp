@@ -4,9 +4,12 @@
 #include "platform/toolkit.h"
 #include "platform/x11/clipboard_owner.h"
 #include "platform/x11/focus_timing.h"
+#include "platform/x11/gnome_session.h"
 #include "platform/x11/monitors.h"
+#include "platform/x11/native_paste.h"
 #include "platform/x11/paste.h"
 #include "platform/x11/right_monitor.h"
+#include "platform/x11/shell_pointer.h"
 #include "platform/x11/x11_server.h"
 
 #include <chrono>
@@ -32,7 +35,19 @@ constexpr uint32_t kSourcePager = 2; // _NET_ACTIVE_WINDOW from a tool acting fo
 class X11Desktop final : public Desktop, private Server {
   public:
     X11Desktop(xcb_connection_t* c, Toolkit& toolkit)
-        : Server(c), toolkit_(toolkit), owner_(ClipboardOwner::Start()) {}
+        : Server(c), toolkit_(toolkit), owner_(ClipboardOwner::Start()) {
+        // Under GNOME's Wayland session the X server sees the pointer only over X windows; our
+        // Shell extension tells where it is near the edge.
+        if (InGnomeWaylandSession()) {
+            gnome_ = true;
+            shell_ = ShellPointer::Connect();
+            if (!shell_ || !shell_->ExtensionEnabled())
+                std::fprintf(stderr, "mokorie: GNOME's Wayland session without our Shell "
+                                     "extension: the palette appears only where the pointer is "
+                                     "over an X window (gnome-extensions enable "
+                                     "mokorie-edge@mokorie)\n");
+        }
+    }
 
     HWND GetForegroundWindow() override {
         drainEvents();
@@ -177,6 +192,9 @@ class X11Desktop final : public Desktop, private Server {
         if (!r)
             return 0;
         *lpPoint = POINT{r->root_x, r->root_y};
+        if (shell_)
+            if (std::optional<POINT> told = shell_->Latest())
+                *lpPoint = *told;
         return 1;
     }
 
@@ -195,7 +213,12 @@ class X11Desktop final : public Desktop, private Server {
                 // The palette that the toolkit just hid must be gone from the server before
                 // the focus is read.
                 toolkit_.RoundTrip();
-                paster_.Deliver(target_, entry_, pasteChord_);
+                // No X window in front: a native one of the Wayland session has the focus.
+                if (gnome_ && target_ == 0) {
+                    DeliverToNative(entry_, ownHadFocus_);
+                    ownHadFocus_ = false;
+                } else
+                    paster_.Deliver(target_, entry_, pasteChord_);
             }
         }
     }
@@ -242,6 +265,8 @@ class X11Desktop final : public Desktop, private Server {
     Chord pasteChord_ = Chord::CtrlV;
     std::unique_ptr<ClipboardOwner> owner_; // null when its connection could not be opened
     Paster paster_{*this};
+    bool gnome_ = false;                  // GNOME's Wayland session
+    std::unique_ptr<ShellPointer> shell_; // there, with a session bus
 };
 
 } // namespace
