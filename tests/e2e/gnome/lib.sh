@@ -7,11 +7,27 @@ if [ -z "${MOKORIE_GNOME_NS:-}" ]; then
     command -v gnome-shell >/dev/null || { echo "skipped: gnome-shell is not installed"; exit 77; }
     exec unshare --mount --net --fork --propagation private env MOKORIE_GNOME_NS=1 bash "$0" "$@"
 fi
+# A clone or a build under the machine's /tmp stays in reach, at the same path, in the case's own.
+keep=()
+for p in "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)" "$(readlink -f "${1:-/}")"; do
+    case "$p" in /tmp/?*) p=${p#/tmp/}; keep+=("${p%%/*}") ;; esac
+done
+mount --bind /tmp /mnt || { echo "FAIL: the machine's /tmp cannot be kept in reach"; exit 1; }
 mount -t tmpfs -o mode=1777 tmpfs /tmp || { echo "FAIL: no /tmp of the case's own"; exit 1; }
+for k in "${keep[@]}"; do
+    mkdir -p "/tmp/$k" && mount --bind "/mnt/$k" "/tmp/$k" || { echo "FAIL: /tmp/$k out of reach"; exit 1; }
+done
 mkdir -m 1777 /tmp/.X11-unix
 ip link set lo up 2>/dev/null
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 GNOME_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# In a Wayland session the program says once which road it takes; the rest is noise.
+ROAD_LINE="mokorie: X11 (XWayland): "
+took_x11_road() { grep -q "^$ROAD_LINE" "${MOKORIE_LOG:-$E2E_TMP/mokorie.log}"; }
+log_noise() {
+    grep -v -e "^QStandardPaths: XDG_RUNTIME_DIR not set" -e "^$ROAD_LINE" \
+        "${MOKORIE_LOG:-$E2E_TMP/mokorie.log}"
+}
 RI_PID="" RI_HOLD=""
 
 # The IBus daemon the shell started leads a process group of its own (its engines, its X

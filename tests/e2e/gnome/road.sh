@@ -149,5 +149,6 @@ done
 echo "flicks: $FLICKS, shown $shown, left shown $stuck"
 check "every flick to the edge showed the palette" test "$shown" -eq "$FLICKS"
 check "no flick away left the palette shown" test "$stuck" -eq 0
-check "the program printed nothing" test -z "$(log_noise)"
+check "the program said it takes the X11 road, as mutter offers no layer-shell" took_x11_road
+check "the program printed nothing else" test -z "$(log_noise)"
 finish
