@@ -17,8 +17,14 @@ using ime::dbus::Error;
 using ime::dbus::Message;
 
 constexpr char kInterface[] = "org.mokorie.Edge1";
-constexpr char kMatch[] = "type='signal',interface='org.mokorie.Edge1',member='Pointer',"
-                          "path='/org/mokorie/Edge'";
+constexpr char kShell[] = "org.gnome.Shell";
+// Only the shell's signals are heard: any program on the bus could send one.
+constexpr char kMatch[] = "type='signal',sender='org.gnome.Shell',interface='org.mokorie.Edge1',"
+                          "member='Pointer',path='/org/mokorie/Edge'";
+// The shell's connection may change (a restart): which one it is now.
+constexpr char kOwnerMatch[] = "type='signal',sender='org.freedesktop.DBus',"
+                               "interface='org.freedesktop.DBus',member='NameOwnerChanged',"
+                               "arg0='org.gnome.Shell'";
 constexpr std::chrono::milliseconds kHelloBound{300};
 constexpr char kUuid[] = "mokorie-edge@mokorie";
 constexpr double kEnabled = 1; // the shell's ExtensionState.ENABLED
@@ -86,16 +92,31 @@ std::unique_ptr<ShellPointer> ShellPointer::Connect() {
         !dbus_message_get_args(reply.m, &error.e, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID) ||
         !dbus_bus_set_unique_name(bus->conn, name))
         return nullptr;
-    // The bus's answer is not waited for: a signal that comes before it is only missed.
-    Message match(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
-                                               DBUS_INTERFACE_DBUS, "AddMatch"));
-    const char* rule = kMatch;
-    if (!match.m ||
-        !dbus_message_append_args(match.m, DBUS_TYPE_STRING, &rule, DBUS_TYPE_INVALID) ||
-        !dbus_connection_send(bus->conn, match.m, nullptr))
-        return nullptr;
-    dbus_connection_flush(bus->conn);
-    return std::unique_ptr<ShellPointer>(new ShellPointer(std::move(bus)));
+    // The bus's answers are not waited for: a signal that comes before them is only missed.
+    for (const char* rule : {kMatch, kOwnerMatch}) {
+        Message match(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
+                                                   DBUS_INTERFACE_DBUS, "AddMatch"));
+        if (!match.m ||
+            !dbus_message_append_args(match.m, DBUS_TYPE_STRING, &rule, DBUS_TYPE_INVALID) ||
+            !dbus_connection_send(bus->conn, match.m, nullptr))
+            return nullptr;
+    }
+    std::unique_ptr<ShellPointer> pointer(new ShellPointer(std::move(bus)));
+    Message owner(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
+                                               DBUS_INTERFACE_DBUS, "GetNameOwner"));
+    const char* shell = kShell;
+    Message ownerReply(nullptr);
+    if (owner.m && dbus_message_append_args(owner.m, DBUS_TYPE_STRING, &shell, DBUS_TYPE_INVALID) &&
+        ime::dbus::Call(pointer->bus_->conn, owner.m, ownerReply, kHelloBound) ==
+            ime::dbus::Answer::Yes) {
+        const char* unique = nullptr;
+        Error ownerError;
+        if (dbus_message_get_args(ownerReply.m, &ownerError.e, DBUS_TYPE_STRING, &unique,
+                                  DBUS_TYPE_INVALID))
+            pointer->shellOwner_ = unique;
+    }
+    dbus_connection_flush(pointer->bus_->conn);
+    return pointer;
 }
 
 std::optional<POINT> ShellPointer::Latest() {
@@ -105,9 +126,21 @@ std::optional<POINT> ShellPointer::Latest() {
         dbus_connection_read_write(c, 0);
     while (DBusMessage* m = dbus_connection_pop_message(c)) {
         Message message(m);
-        dbus_int32_t x = 0, y = 0;
+        const char* sender = dbus_message_get_sender(m);
         Error error;
-        if (dbus_message_is_signal(m, kInterface, "Pointer") &&
+        if (dbus_message_is_signal(m, DBUS_INTERFACE_DBUS, "NameOwnerChanged") && sender &&
+            std::string_view(sender) == DBUS_SERVICE_DBUS) {
+            const char *name = nullptr, *from = nullptr, *to = nullptr;
+            if (dbus_message_get_args(m, &error.e, DBUS_TYPE_STRING, &name, DBUS_TYPE_STRING, &from,
+                                      DBUS_TYPE_STRING, &to, DBUS_TYPE_INVALID) &&
+                std::string_view(name) == kShell)
+                shellOwner_ = to;
+            continue;
+        }
+        // A signal sent straight to us passes no match rule: its sender is checked here.
+        dbus_int32_t x = 0, y = 0;
+        if (dbus_message_is_signal(m, kInterface, "Pointer") && sender && !shellOwner_.empty() &&
+            shellOwner_ == sender &&
             dbus_message_get_args(m, &error.e, DBUS_TYPE_INT32, &x, DBUS_TYPE_INT32, &y,
                                   DBUS_TYPE_INVALID))
             latest_ = POINT{x, y};

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace platform::x11 {
 
@@ -29,6 +30,7 @@ class ShellPointer {
     struct Bus;
     explicit ShellPointer(std::unique_ptr<Bus> bus);
     std::unique_ptr<Bus> bus_;
+    std::string shellOwner_; // the shell's unique name on the bus; empty while it has none
     std::optional<POINT> latest_;
 };
 

@@ -16,6 +16,13 @@ check "the program says the extension is missing, and how to enable it" wait_ms 
 point 1279 400
 sleep 0.5
 check "over a native window the palette does not appear" palette_hidden
+# Another program on the session bus telling the pointer is at the edge is not heard.
+for i in 1 2 3 4 5; do
+    gdbus emit --session --object-path /org/mokorie/Edge --signal org.mokorie.Edge1.Pointer 1279 400 >/dev/null
+    sleep 0.1
+done
+sleep 0.5
+check "a place told by another program than the shell shows no palette" palette_hidden
 check "the program runs on" alive "$MOKORIE_PID"
 check "it printed that line alone" test "$(log_noise | wc -l)" -eq 1
 finish
