@@ -1,6 +1,7 @@
 #include "platform/wayland/wayland_desktop.h"
 
 #include "dictionary/names.h"
+#include "platform/ctrl_v_watch.h"
 #include "platform/terminal_chord.h"
 #include "platform/wayland/client.h"
 #include "platform/wayland/clipboard.h"
@@ -43,7 +44,7 @@ class WaylandDesktop final : public Desktop {
     // The palette never takes the keyboard, so the window the user types in keeps it: there
     // is nothing to give back. The window is remembered for the chord its program pastes with.
     BOOL SetForegroundWindow(HWND hWnd) override {
-        chord_ = {};
+        chord_.Reset();
         target_ = hWnd;
         return hWnd != 0;
     }
@@ -73,20 +74,10 @@ class WaylandDesktop final : public Desktop {
         return 1;
     }
 
-    // The palette sends Ctrl down, V down, V up, Ctrl up; the paste's keys go out as Ctrl goes
-    // up, as the target's program wants them.
+    // The paste's keys go out as Ctrl goes up, as the target's program wants them.
     void keybd_event(BYTE bVk, BYTE, DWORD dwFlags, std::uintptr_t) override {
-        bool release = dwFlags & KEYEVENTF_KEYUP;
-        if (bVk == VK_CONTROL && !release) {
-            chord_ = {true, false};
-        } else if (bVk == VK_V && !release && chord_.control) {
-            chord_.v = true;
-        } else if (bVk == VK_CONTROL && release) {
-            bool paste = chord_.control && chord_.v;
-            chord_ = {};
-            if (paste)
-                keys_.Send(pasteChord_);
-        }
+        if (chord_.Key(bVk, dwFlags))
+            keys_.Send(pasteChord_);
     }
 
     // Layer surfaces on the overlay layer are above every window already.
@@ -97,7 +88,7 @@ class WaylandDesktop final : public Desktop {
     double ScreenWidthTwips() override { return ScreenRight() * kTwipsPerPixel; }
 
     void SetClipboardText(const char16_t* text, std::size_t length) override {
-        chord_ = {};
+        chord_.Reset();
         pasteChord_ = ChordOfTarget();
         // xterm and its kind paste PRIMARY: the entry is put there as well.
         clipboard_.Set(dictionary::ToUtf8(std::u16string_view(text, length)),
@@ -135,9 +126,7 @@ class WaylandDesktop final : public Desktop {
     VirtualKeys keys_;
     HWND target_ = 0;
     HWND lastActive_ = 0;
-    struct ChordState {
-        bool control = false, v = false;
-    } chord_;
+    CtrlVWatch chord_;
     Chord pasteChord_ = Chord::CtrlV;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/x11/x11_desktop.h"
 
 #include "dictionary/names.h"
+#include "platform/ctrl_v_watch.h"
 #include "platform/toolkit.h"
 #include "platform/x11/clipboard_owner.h"
 #include "platform/x11/focus_timing.h"
@@ -87,7 +88,7 @@ class X11Desktop final : public Desktop, private Server {
     }
 
     BOOL SetForegroundWindow(HWND hWnd) override {
-        chord_ = {};
+        chord_.Reset();
         target_ = static_cast<xcb_window_t>(hWnd);
         if (hWnd == 0)
             return 0;
@@ -198,29 +199,18 @@ class X11Desktop final : public Desktop, private Server {
         return 1;
     }
 
-    // The palette sends Ctrl down, V down, V up, Ctrl up; the paste happens as Ctrl goes up,
-    // so that a route other than keys can stand in for the whole chord.
     void keybd_event(BYTE bVk, BYTE, DWORD dwFlags, std::uintptr_t) override {
-        bool release = dwFlags & KEYEVENTF_KEYUP;
-        if (bVk == VK_CONTROL && !release) {
-            chord_ = {true, false};
-        } else if (bVk == VK_V && !release && chord_.control) {
-            chord_.v = true;
-        } else if (bVk == VK_CONTROL && release) {
-            bool paste = chord_.control && chord_.v;
-            chord_ = {};
-            if (paste) {
-                // The palette that the toolkit just hid must be gone from the server before
-                // the focus is read.
-                toolkit_.RoundTrip();
-                // No X window in front: a native one of the Wayland session has the focus.
-                if (gnome_ && target_ == 0) {
-                    DeliverToNative(entry_, ownHadFocus_);
-                    ownHadFocus_ = false;
-                } else
-                    paster_.Deliver(target_, entry_, pasteChord_);
-            }
-        }
+        if (!chord_.Key(bVk, dwFlags))
+            return;
+        // The palette that the toolkit just hid must be gone from the server before the focus
+        // is read.
+        toolkit_.RoundTrip();
+        // No X window in front: a native one of the Wayland session has the focus.
+        if (gnome_ && target_ == 0) {
+            DeliverToNative(entry_, ownHadFocus_);
+            ownHadFocus_ = false;
+        } else
+            paster_.Deliver(target_, entry_, pasteChord_);
     }
 
     BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int, int, int, int, UINT uFlags) override {
@@ -242,7 +232,7 @@ class X11Desktop final : public Desktop, private Server {
     }
 
     void SetClipboardText(const char16_t* text, std::size_t length) override {
-        chord_ = {};
+        chord_.Reset();
         entry_ = dictionary::ToUtf8(std::u16string_view(text, length));
         // xterm and its kind paste PRIMARY: the entry is put there as well.
         pasteChord_ = paster_.ChordOf(target_);
@@ -258,9 +248,7 @@ class X11Desktop final : public Desktop, private Server {
     xcb_window_t target_ = 0; // the window last handed the foreground
     xcb_window_t own_ = 0;    // the palette, as SetWindowPos names it
     bool ownHadFocus_ = false;
-    struct ChordState {
-        bool control = false, v = false;
-    } chord_;
+    CtrlVWatch chord_;
     std::string entry_;
     Chord pasteChord_ = Chord::CtrlV;
     std::unique_ptr<ClipboardOwner> owner_; // null when its connection could not be opened

@@ -80,7 +80,8 @@ WAYLAND_SOCKET="" SWAY_SOCK="" SWAY_PID=""
 wl_command() { # command... -> WL_COMMAND
     WL_COMMAND=()
     [ -n "$TEST_USER" ] && WL_COMMAND=(runuser -u "$TEST_USER" --)
-    WL_COMMAND+=(env -i HOME="$UHOME" USER="$WL_USER" LOGNAME="$WL_USER" SHELL=/bin/sh
+    # In the user's home: the case's own folder may lie where only root can enter.
+    WL_COMMAND+=(env -i -C "$UHOME" HOME="$UHOME" USER="$WL_USER" LOGNAME="$WL_USER" SHELL=/bin/sh
         PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 ASAN_OPTIONS="$ASAN_OPTIONS"
         XDG_RUNTIME_DIR="$WL_RUN" ${WAYLAND_SOCKET:+WAYLAND_DISPLAY="$WAYLAND_SOCKET"}
         ${SWAY_SOCK:+SWAYSOCK="$SWAY_SOCK"}
