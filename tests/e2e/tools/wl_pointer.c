@@ -1,9 +1,9 @@
-/* Gives a headless compositor's seat a pointer (a wlr virtual pointer) and keeps it until
- * killed: without an input device the seat has none, and `swaymsg seat seat0 cursor ...` then
- * reaches no client. Prints "ready" once the seat reports the pointer. Lines on stdin move and
- * click it, each answered "ok" once the compositor has handled it:
- *   move X Y          (layout coordinates within WIDTH x HEIGHT)
- *   press left|right|middle, release left|right|middle
+/* Gives a headless compositor's seat a pointer (a wlr virtual pointer, or KWin's fake input
+ * where that is all there is) and keeps it until killed: without an input device the seat has
+ * none, and `swaymsg seat seat0 cursor ...` then reaches no client. KWin offers its fake input
+ * only to a program whose desktop file names it. Prints "ready" once the seat reports the pointer.
+ * Lines on stdin move and click it, each answered "ok" once the compositor has handled it: move X Y
+ * (layout coordinates within WIDTH x HEIGHT) press left|right|middle, release left|right|middle
  * Exits when the compositor goes; 1 when it cannot connect, 2 when the pointer never comes.
  * usage: wl_pointer [WIDTH HEIGHT] */
 #include <errno.h>
@@ -16,11 +16,17 @@
 #include <wayland-client.h>
 
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
+#ifdef WL_POINTER_KWIN
+#include "fake-input-client.h"
+#endif
 
 enum { READY_BOUND_MS = 10000, BTN_LEFT = 0x110, BTN_RIGHT = 0x111, BTN_MIDDLE = 0x112 };
 
 static struct wl_seat* seat;
 static struct zwlr_virtual_pointer_manager_v1* manager;
+#ifdef WL_POINTER_KWIN
+static struct org_kde_kwin_fake_input* fake;
+#endif
 static uint32_t capabilities;
 
 static long long now_ms(void) {
@@ -47,6 +53,11 @@ static void global(void* data, struct wl_registry* r, uint32_t name, const char*
     } else if (strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0) {
         manager = wl_registry_bind(r, name, &zwlr_virtual_pointer_manager_v1_interface, 1);
     }
+#ifdef WL_POINTER_KWIN
+    else if (strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && version >= 3) {
+        fake = wl_registry_bind(r, name, &org_kde_kwin_fake_input_interface, 3);
+    }
+#endif
 }
 static void global_remove(void* data, struct wl_registry* r, uint32_t name) {
     (void)data, (void)r, (void)name;
@@ -63,24 +74,44 @@ static int button_code(const char* name) {
     return -1;
 }
 
+static void move_to(struct zwlr_virtual_pointer_v1* p, uint32_t x, uint32_t y, uint32_t width,
+                    uint32_t height) {
+#ifdef WL_POINTER_KWIN
+    if (fake) {
+        org_kde_kwin_fake_input_pointer_motion_absolute(fake, wl_fixed_from_int((int)x),
+                                                        wl_fixed_from_int((int)y));
+        return;
+    }
+#endif
+    zwlr_virtual_pointer_v1_motion_absolute(p, (uint32_t)now_ms(), x, y, width, height);
+    zwlr_virtual_pointer_v1_frame(p);
+}
+static void button(struct zwlr_virtual_pointer_v1* p, uint32_t code, uint32_t state) {
+#ifdef WL_POINTER_KWIN
+    if (fake) {
+        org_kde_kwin_fake_input_button(fake, code, state);
+        return;
+    }
+#endif
+    zwlr_virtual_pointer_v1_button(p, (uint32_t)now_ms(), code, state);
+    zwlr_virtual_pointer_v1_frame(p);
+}
+
 /* One command line; 0 when it was understood and sent. */
 static int command(struct zwlr_virtual_pointer_v1* p, const char* line, uint32_t width,
                    uint32_t height) {
     char word[16], which[16];
     unsigned x, y;
-    uint32_t t = (uint32_t)now_ms();
     if (sscanf(line, "move %u %u", &x, &y) == 2 && x < width && y < height) {
-        zwlr_virtual_pointer_v1_motion_absolute(p, t, x, y, width, height);
+        move_to(p, x, y, width, height);
     } else if (sscanf(line, "%15s %15s", word, which) == 2 && button_code(which) >= 0 &&
                (strcmp(word, "press") == 0 || strcmp(word, "release") == 0)) {
-        zwlr_virtual_pointer_v1_button(p, t, (uint32_t)button_code(which),
-                                       strcmp(word, "press") == 0
-                                           ? WL_POINTER_BUTTON_STATE_PRESSED
-                                           : WL_POINTER_BUTTON_STATE_RELEASED);
+        button(p, (uint32_t)button_code(which),
+               strcmp(word, "press") == 0 ? WL_POINTER_BUTTON_STATE_PRESSED
+                                          : WL_POINTER_BUTTON_STATE_RELEASED);
     } else {
         return -1;
     }
-    zwlr_virtual_pointer_v1_frame(p);
     return 0;
 }
 
@@ -102,13 +133,18 @@ int main(int argc, char** argv) {
     struct wl_registry* r = wl_display_get_registry(d);
     wl_registry_add_listener(r, &registry_listener, NULL);
     wl_display_roundtrip(d);
-    if (!seat || !manager) {
+    struct zwlr_virtual_pointer_v1* p = NULL;
+    if (seat && manager) {
+        p = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager, seat);
+#ifdef WL_POINTER_KWIN
+    } else if (seat && fake) {
+        org_kde_kwin_fake_input_authenticate(fake, "mokorie's tests", "the test pointer");
+#endif
+    } else {
         fprintf(stderr, "wl_pointer: the compositor offers %s\n",
-                seat ? "no wlr virtual pointer" : "no seat");
+                seat ? "no wlr virtual pointer, nor fake input to this program" : "no seat");
         return 1;
     }
-    struct zwlr_virtual_pointer_v1* p =
-        zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager, seat);
 
     /* The seat's pointer comes with a capabilities event, after the compositor has made the
      * device; a roundtrip alone may come back first. */

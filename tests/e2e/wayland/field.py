@@ -2,8 +2,9 @@
 change of its text is written whole, as UTF-8, to PATH (renamed into place, so a reader never
 sees half of it) and noted in PATH.times as a line "MICROSECONDS BYTES" (the wall clock, the
 text's length), PATH.active exists while its window is the active one, and each button
-pressed on the area below the field adds a line "press BUTTON" to PATH.presses.
-usage: field.py 3|4 PATH TITLE"""
+pressed on the area below the field adds a line "press BUTTON" to PATH.presses. With
+"fullscreen" the window asks for the whole output itself, where no compositor command can.
+usage: field.py 3|4 PATH TITLE [fullscreen]"""
 import os
 import sys
 import time
@@ -12,6 +13,7 @@ import gi
 
 GTK = sys.argv[1]
 PATH, TITLE = sys.argv[2], sys.argv[3]
+FULLSCREEN = sys.argv[4:] == ["fullscreen"]
 # Gdk too: unrequired, PyGObject may load the other major version's Gdk beside this Gtk.
 gi.require_version("Gtk", GTK + ".0")
 gi.require_version("Gdk", GTK + ".0")
@@ -49,6 +51,8 @@ def pressed(button):
 
 write_whole(PATH, b"")
 window = Gtk.Window(title=TITLE)
+if FULLSCREEN:
+    window.fullscreen()
 entry = Gtk.Entry()
 entry.connect("changed", changed)
 window.connect("notify::is-active", active)

@@ -16,132 +16,12 @@ done
 for p in swaymsg wtype grim foot jq convert identify /usr/bin/python3; do
     command -v "$p" >/dev/null 2>&1 || { echo "FAIL: missing $p"; exit 1; }
 done
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+SWAY_SOCK="" SWAY_PID=""
 
-WL_WIDTH=1280 WL_HEIGHT=800
-WL_BOUND_MS=20000 # any one thing awaited, however loaded the machine
-
-# The user everything runs as: as root, one made for the case, as ime_fcitx5 makes its own;
-# otherwise the user running the case. Processes are noted as "runner pid": the runner is
-# runuser, or this shell's child that became the process itself, and is not waited for until
-# the process is stopped, so the pid names no one else while its runner waits for it.
-USER_PAIRS=()
-TEST_USER=""
-stop_pair() { # runner pid [signal]
-    if [ "$2" = "$1" ] || [ "$(ps -o ppid= -p "$2" 2>/dev/null | tr -d ' ')" = "$1" ]; then
-        kill -"${3:-TERM}" "$2" 2>/dev/null
-    fi
-}
-wl_cleanup() {
-    local pair pid uid i
-    for pair in "${USER_PAIRS[@]}"; do stop_pair $pair; done
-    if [ -n "$TEST_USER" ]; then
-        # With what those left behind (the shell and cat under a terminal): every process of
-        # the case's own user is the case's.
-        uid=$(id -u "$TEST_USER")
-        for i in $(seq 100); do [ -z "$(ps -o pid= -u "$uid")" ] && break; sleep 0.05; done
-        for pid in $(ps -o pid= -u "$uid"); do kill "$pid" 2>/dev/null; done
-        for i in $(seq 100); do [ -z "$(ps -o pid= -u "$uid")" ] && break; sleep 0.05; done
-        for pid in $(ps -o pid= -u "$uid"); do kill -KILL "$pid" 2>/dev/null; done
-    else
-        for pair in "${USER_PAIRS[@]}"; do wait_ms 5000 gone "${pair#* }" || stop_pair $pair KILL; done
-    fi
-    # Every runner's process has ended by now, so none of these waits blocks.
-    for pair in "${USER_PAIRS[@]}"; do wait "${pair%% *}" 2>/dev/null; done
-    USER_PAIRS=()
-    [ -n "$TEST_USER" ] || return
-    rm -f /tmp/mokorie-"$uid"-*.lock
-    for i in $(seq 20); do userdel -r "$TEST_USER" 2>/dev/null; id -u "$TEST_USER" >/dev/null 2>&1 || break; sleep 0.5; done
-    TEST_USER=""
-}
-trap 'wl_cleanup; e2e_cleanup' EXIT
-
-if [ "$(id -u)" -eq 0 ]; then
-    TEST_USER="mokorie-e2e-wl-$$"
-    # Another case may hold the password file's lock for a moment.
-    for i in $(seq 20); do useradd -m -s /bin/sh "$TEST_USER" 2>"$E2E_TMP/useradd.log" && break; sleep 0.5; done
-    id -u "$TEST_USER" >/dev/null 2>&1 || { cat "$E2E_TMP/useradd.log"; TEST_USER=""; echo "FAIL: useradd"; exit 1; }
-    UHOME=$(getent passwd "$TEST_USER" | cut -d: -f6)
-else
-    UHOME="$E2E_TMP/home"
-    mkdir -p "$UHOME"
-fi
-WL_RUN="$UHOME/run"
-WL_LOGS="$UHOME/logs"
-WL_FILES="$UHOME/files" # what the fields and terminals record
-mkdir -p "$WL_RUN" "$WL_LOGS" "$WL_FILES" "$UHOME/bin"
-chmod 0700 "$WL_RUN"
-# The build tree may lie in a folder only root can enter: the user gets copies.
-cp "$WL_POINTER_BIN" "$E2E_ROOT/tests/e2e/wayland/field.py" "$UHOME/bin/"
-[ -n "$TEST_USER" ] && chown -R "$TEST_USER:" "$UHOME"
-WL_USER=${TEST_USER:-$(id -un)}
-WAYLAND_SOCKET="" SWAY_SOCK="" SWAY_PID=""
-
-# The command line that runs a command in the environment of a login on this compositor.
-wl_command() { # command... -> WL_COMMAND
-    WL_COMMAND=()
-    [ -n "$TEST_USER" ] && WL_COMMAND=(runuser -u "$TEST_USER" --)
-    # In the user's home: the case's own folder may lie where only root can enter.
-    WL_COMMAND+=(env -i -C "$UHOME" HOME="$UHOME" USER="$WL_USER" LOGNAME="$WL_USER" SHELL=/bin/sh
-        PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 ASAN_OPTIONS="$ASAN_OPTIONS"
-        XDG_RUNTIME_DIR="$WL_RUN" ${WAYLAND_SOCKET:+WAYLAND_DISPLAY="$WAYLAND_SOCKET"}
-        ${SWAY_SOCK:+SWAYSOCK="$SWAY_SOCK"}
-        GDK_BACKEND=wayland NO_AT_BRIDGE=1 GSK_RENDERER=cairo "$@")
-}
-as_user() { wl_command "$@"; "${WL_COMMAND[@]}"; } # in the foreground
-# A command as the user in the background, reading START_IN if set; sets USER_PID. Its first
-# output line is its pid.
-start_as() { # log command...
-    local log="$1" i
-    shift
-    wl_command sh -c 'echo $$; exec "$@"' sh "$@"
-    # A job in the background reads /dev/null unless told otherwise.
-    "${WL_COMMAND[@]}" <"${START_IN:-/dev/null}" >"$log" 2>&1 &
-    local runner=$!
-    USER_PID=""
-    for i in $(seq 2000); do
-        USER_PID=$(head -n 1 "$log" 2>/dev/null)
-        [ -n "$USER_PID" ] && break
-        sleep 0.01
-    done
-    USER_PAIRS+=("$runner ${USER_PID:-$runner}")
-    [ -n "$USER_PID" ]
-}
-gone() { [ -z "$(ps -o stat= -p "$1" 2>/dev/null | grep -v '^Z')" ]; } # ended, or a zombie
-# Stops one process started with start_as, and waits for it: TERM, and KILL if it outlasts
-# a bound.
-stop_as() { # pid
-    local pair keep=()
-    for pair in "${USER_PAIRS[@]}"; do
-        if [ "${pair#* }" = "$1" ]; then
-            stop_pair $pair
-            wait_ms 5000 gone "$1" || stop_pair $pair KILL
-            wait "${pair%% *}" 2>/dev/null
-        else
-            keep+=("$pair")
-        fi
-    done
-    USER_PAIRS=("${keep[@]}")
-}
-# The log's lines past the pid that start_as wrote first.
-log_of() { tail -n +2 "$1"; }
-
-# Waits, bounded, and names what never came.
-wl_wait() { # what command...
-    local what="$1"; shift
-    wait_ms "$WL_BOUND_MS" "$@" && return 0
-    echo "FAIL: never came within $((WL_BOUND_MS / 1000)) s: $what"
-    return 1
-}
 wl_msg() { as_user timeout 10 swaymsg "$@"; }
 wl_tree() { wl_msg -t get_tree; }
 sway_answers() { [ -S "$SWAY_SOCK" ] && wl_msg -t get_version >/dev/null 2>&1; }
-wayland_socket() { # the compositor's one socket in the private runtime folder
-    local s
-    for s in "$WL_RUN"/wayland-*; do
-        [ -S "$s" ] && { WAYLAND_SOCKET=${s##*/}; return 0; }
-    done
-    return 1
-}
 wl_output_size() { wl_msg -t get_outputs | jq -r '.[0].rect | "\(.width)x\(.height)"'; }
 seat_has_pointer() { wl_msg -t get_seats | jq -e '.[0].capabilities % 2 == 1' >/dev/null; }
 has_keyboard() { wl_msg -t get_inputs | jq -e 'any(.[]; .type == "keyboard")' >/dev/null; }
@@ -159,6 +39,7 @@ wl_start() {
         WLR_RENDERER=pixman sway -c "$conf" || { echo "FAIL: sway did not start"; return 1; }
     SWAY_PID=$USER_PID
     SWAY_SOCK="$WL_RUN/sway-ipc.$(id -u "$WL_USER").$SWAY_PID.sock"
+    WL_ENV=(SWAYSOCK="$SWAY_SOCK")
     wl_wait "sway's Wayland socket in $WL_RUN" wayland_socket || { log_of "$WL_LOGS/sway.log" | tail -5; return 1; }
     wl_wait "sway's IPC at $SWAY_SOCK" sway_answers || { log_of "$WL_LOGS/sway.log" | tail -5; return 1; }
     [ "$(wl_output_size)" = "${WL_WIDTH}x${WL_HEIGHT}" ] ||
@@ -180,11 +61,6 @@ wl_start() {
     wl_keymap us dvorak && wl_keymap us || return 1
     [ "$(wl_layouts)" = "English (US)" ] || { echo "FAIL: the seat's keyboard map is \"$(wl_layouts)\", not us"; return 1; }
 }
-# The pointer tool's commands come through a FIFO that this shell holds open.
-WL_POINTER_IN="$UHOME/pointer.in"
-mkfifo "$WL_POINTER_IN"
-[ -n "$TEST_USER" ] && chown "$TEST_USER:" "$WL_POINTER_IN"
-exec {WL_POINTER_FD}<>"$WL_POINTER_IN"
 
 # The keyboard map of every keyboard on the seat, as a user's sway config sets it; "ru,us"
 # stays one argument to sway, whose commands a comma would otherwise separate.
@@ -200,17 +76,6 @@ wl_layouts() {
 wl_pointer_to() { wl_msg seat seat0 cursor set "$1" "$2" >/dev/null; }
 wl_click() { wl_msg seat seat0 cursor press button1 >/dev/null && wl_msg seat seat0 cursor release button1 >/dev/null; }
 wl_right_click() { wl_msg seat seat0 cursor press button3 >/dev/null && wl_msg seat seat0 cursor release button3 >/dev/null; }
-pointer_answers() { grep -c '^\(ok\|bad\)$' "$WL_LOGS/pointer.log"; }
-answered() { [ "$(pointer_answers)" -ge "$1" ]; }
-# The pointer through our own tool: commands one a line, written at once and handled one after
-# another with nothing between them; true once sway has handled all, each understood.
-wl_pointer_do() { # "move X Y" | "press left" | ...
-    local before
-    before=$(pointer_answers)
-    printf '%s\n' "$@" >&"$WL_POINTER_FD"
-    wait_ms 5000 answered $((before + $#)) &&
-        [ "$(tail -n "$#" "$WL_LOGS/pointer.log" | grep -cx ok)" -eq "$#" ]
-}
 
 # The view of a process in sway's tree, as JSON; empty when there is none.
 wl_view() { wl_tree | jq -c --argjson p "$1" '[.. | objects | select(.pid? == $p)][0] // empty'; }
@@ -259,29 +124,17 @@ wl_terminal_end() { # pid
     wl_wait "the terminal's end with cat's" gone "$1"
 }
 wl_type() { as_user wtype "$1"; }
-# The field's recorded text, once it is the given text (or after the bound, whatever it is).
-field_holds() { [ "$(cat "$FIELD_OUT" 2>/dev/null)" = "$1" ]; }
 
 # A screenshot of the whole output, and the pixels of a rectangle of one.
 wl_shot() { # file.png
     as_user grim "$UHOME/shot.png" && cp "$UHOME/shot.png" "$1"
 }
-shot_size() { identify -format '%wx%h' "$1" 2>/dev/null; } # file
-shot_rgb() { # file x y w h -> one number per line, r g b for each pixel from the top left
-    convert "$1" -crop "${4}x${5}+$2+$3" +repage -depth 8 rgb:- | od -An -tu1 -v | tr -s ' ' '\n' | grep -v '^$'
-}
-# Of a rectangle's pixels, the share in per cent that is light (each channel over 200), and
-# the count that is dark (each under 100).
-shot_light_percent() { shot_rgb "$@" | awk '{v[n++] = $1} END {for (i = 0; i + 2 < n; i += 3) if (v[i] > 200 && v[i+1] > 200 && v[i+2] > 200) l++; print n ? int(300 * l / n) : 0}'; }
-shot_dark_count() { shot_rgb "$@" | awk '{v[n++] = $1} END {for (i = 0; i + 2 < n; i += 3) if (v[i] < 100 && v[i+1] < 100 && v[i+2] < 100) d++; print d + 0}'; }
 
 # The palette is drawn on the overlay layer at the right edge, over whatever is there: below
 # the chooser, its list's white face. No window the cases put beneath is pure white there (the
 # fields' face is Adwaita's grey, foot's is dark), and sway's tree does not list layer surfaces.
 palette_band_white() { # per cent of the band's pixels that are pure white
-    as_user grim -g "$((WL_WIDTH - 130)),400 130x380" -t ppm - | convert ppm:- -depth 8 rgb:- | od -An -tu1 -v |
-        awk '{for (i = 1; i <= NF; i++) v[n++] = $i}
-            END {for (i = 0; i + 2 < n; i += 3) if (v[i] == 255 && v[i+1] == 255 && v[i+2] == 255) w++; print n ? int(300 * w / n) : 0}'
+    as_user grim -g "$((WL_WIDTH - 130)),400 130x380" -t ppm - | ppm_white_percent
 }
 wl_palette_shown() { [ "$(palette_band_white)" -ge 90 ]; }
 wl_palette_hidden() { [ "$(palette_band_white)" -eq 0 ]; }
