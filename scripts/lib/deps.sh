@@ -13,6 +13,8 @@ MOKORIE_DESK_PACKAGES+=" fcitx5 fcitx5-frontend-gtk3 fcitx5-frontend-qt6 fcitx5-
 MOKORIE_DESK_PACKAGES+=" gir1.2-gtk-4.0"
 # Headless sway, its clients and Qt's Wayland plugin for the Wayland cases, and libwayland and the wlr protocol files (in the Rust crate's package) for their tools.
 MOKORIE_DESK_PACKAGES+=" sway foot grim wayland-utils wl-clipboard wtype jq gir1.2-gtk-4.0 qt6-wayland libwayland-dev wayland-protocols librust-wayland-protocols-dev"
+# KWin's Wayland session, on its virtual output; gdbus (libglib2.0-bin) asks it for its layouts.
+MOKORIE_DESK_PACKAGES+=" kwin-wayland"
 # GNOME's Wayland session, headless: the shell with XWayland, pipewire for its pointer, native GTK 4 and foot, wl-paste.
 MOKORIE_DESK_PACKAGES+=" gnome-shell xwayland pipewire gir1.2-gtk-4.0 foot wl-clipboard"
 # The Windows program: cross compilers, wine for its tests (with the X libraries and fonts it

@@ -3,7 +3,7 @@
 # refuses, and the copy must keep its name). KWin offers its fake input only to programs whose
 # desktop files name them, so the case writes one for the pointer tool and one for its copy of
 # the program, as the package's own does for the installed one. The palette is looked at through
-# KWin's screenshots. Sourced by each case after the common harness; everything started here is
+# KWin's screenshots, its windows through a KWin script. Sourced by each case after the common harness; everything started here is
 # stopped on exit, by pid.
 #
 # case.sh MOKORIE WL_POINTER: the tool that gives the seat its pointer.
@@ -75,19 +75,60 @@ kwin_layouts_in_use() {
         --method org.kde.KeyboardLayouts.getLayoutsList 2>/dev/null | grep -o "('[a-z]*'" | tr -d "('" | paste -sd,
 }
 
+# KWin's windows, as a KWin script sees them, one line each: "pid active x y w h caption"
+# (active 1 for the one with the keyboard). Layer surfaces are among a script's windows, but
+# only toplevels have a title: those alone are listed, as sway's tree lists them. The script
+# prints to KWin's log, between marks of its own, and is unloaded again.
+kwin_windows() {
+    # Named anew each time: callers ask from subshells, where no counter would carry over.
+    local n js
+    n=$(date +%s%N)
+    js="$UHOME/windows-$n.js"
+    cat >"$js" <<JS
+const all = workspace.clientList();
+for (let i = 0; i < all.length; ++i) {
+    const c = all[i], g = c.frameGeometry;
+    if (c.caption.length > 0)
+        print("mokorie-window $n " + c.pid + " " + (c === workspace.activeClient ? 1 : 0) + " " + g.x + " " + g.y + " " + g.width + " " + g.height + " " + c.caption);
+}
+print("mokorie-windows-end $n");
+JS
+    [ -n "$TEST_USER" ] && chown "$TEST_USER:" "$js"
+    as_user gdbus call --session --dest org.kde.KWin --object-path /Scripting \
+        --method org.kde.kwin.Scripting.loadScript "$js" "mokorie-windows-$n" >/dev/null &&
+        as_user gdbus call --session --dest org.kde.KWin --object-path /Scripting \
+            --method org.kde.kwin.Scripting.start >/dev/null || return 1
+    wait_ms 5000 grep -aq "mokorie-windows-end $n\$" "$WL_LOGS/kwin.log" || return 1
+    as_user gdbus call --session --dest org.kde.KWin --object-path /Scripting \
+        --method org.kde.kwin.Scripting.unloadScript "mokorie-windows-$n" >/dev/null
+    rm -f "$js"
+    grep -a "mokorie-window $n " "$WL_LOGS/kwin.log" | sed "s/.*mokorie-window $n //"
+}
+# The names the sway harness gives its tree's answers.
+wl_view() { kwin_windows | awk -v p="$1" '$1 == p' | head -n 1; } # pid: its window's line
+wl_has_view() { [ -n "$(wl_view "$1")" ]; }
+wl_rect() { wl_view "$1" | awk '{print $3, $4, $5, $6}'; } # pid -> x y w h
+wl_is_focused() { kwin_windows | awk -v p="$1" '$1 == p && $2 == 1 {f = 1} END {exit !f}'; }
+wl_focused() { # pid [active-file]
+    wl_wait "the keyboard on pid $1" wl_is_focused "$1" || return 1
+    [ -z "${2:-}" ] || wl_wait "the field's word that it is active" test -e "$2"
+}
+
 wl_pointer_to() { wl_pointer_do "move $1 $2"; }
 wl_click() { wl_pointer_do "press left" "release left"; }
 wl_right_click() { wl_pointer_do "press right" "release right"; }
 
 # A GTK field that asks for the whole output itself; sets FIELD_PID, FIELD_OUT and FIELD_ACTIVE,
-# and returns once its window is the active one.
+# and returns once its window fills the output and is the active one.
 kwin_field() { # 3|4 name
     FIELD_OUT="$WL_FILES/$2.out" FIELD_ACTIVE="$WL_FILES/$2.out.active"
     rm -f "$FIELD_OUT" "$FIELD_ACTIVE"
     start_as "$WL_LOGS/$2.log" /usr/bin/python3 "$UHOME/bin/field.py" "$1" "$FIELD_OUT" "$2" fullscreen
     FIELD_PID=$USER_PID
     wl_wait "GTK $1's field $2 active" test -e "$FIELD_ACTIVE" || { log_of "$WL_LOGS/$2.log"; return 1; }
+    wl_wait "GTK $1's field $2 over the whole output" fills_output "$FIELD_PID" && wl_focused "$FIELD_PID"
 }
+fills_output() { [ "$(wl_rect "$1")" = "0 0 $WL_WIDTH $WL_HEIGHT" ]; }
 # Where the field fills the output, a click lands on it: the area below its entry records it.
 field_took_click() { # presses-before
     [ "$(wc -l <"$FIELD_OUT.presses" 2>/dev/null || echo 0)" -gt "$1" ]
@@ -96,7 +137,19 @@ field_took_click() { # presses-before
 # The palette is drawn on the overlay layer at the right edge, over whatever is there: below the
 # chooser, its list's white face; the fields' face is Adwaita's grey.
 palette_band_white() {
-    as_user /usr/bin/python3 "$UHOME/bin/kwin_shot.py" $((WL_WIDTH - 130)) 400 130 380 | ppm_white_percent
+    wl_region_ppm $((WL_WIDTH - 130)) 400 130 380 | ppm_white_percent
 }
 wl_palette_shown() { [ "$(palette_band_white)" -ge 90 ]; }
 wl_palette_hidden() { [ "$(palette_band_white)" -eq 0 ]; }
+
+# What the cases that run on either compositor call (see ../wayland/lib.sh for sway's).
+wl_begin() { kwin_start; }
+wl_target_field() { kwin_field "$@"; }
+wl_has_keyboard() { wl_focused "$FIELD_PID" "$FIELD_ACTIVE"; }
+wl_region_ppm() { as_user /usr/bin/python3 "$UHOME/bin/kwin_shot.py" "$@"; } # x y w h
+wl_keys() { # letters
+    local i keys=()
+    for ((i = 0; i < ${#1}; i++)); do keys+=("key ${1:i:1}"); done
+    wl_pointer_do "${keys[@]}"
+}
+wl_key() { wl_pointer_do "key $1"; }

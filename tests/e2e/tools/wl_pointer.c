@@ -1,11 +1,11 @@
 /* Gives a headless compositor's seat a pointer (a wlr virtual pointer, or KWin's fake input
  * where that is all there is) and keeps it until killed: without an input device the seat has
  * none, and `swaymsg seat seat0 cursor ...` then reaches no client. KWin offers its fake input
- * only to a program whose desktop file names it. Prints "ready" once the seat reports the pointer.
- * Lines on stdin move and click it, each answered "ok" once the compositor has handled it: move X Y
- * (layout coordinates within WIDTH x HEIGHT) press left|right|middle, release left|right|middle
- * Exits when the compositor goes; 1 when it cannot connect, 2 when the pointer never comes.
- * usage: wl_pointer [WIDTH HEIGHT] */
+ * only to a program whose desktop file names it; there, where no wtype can, it types too. Prints
+ * "ready" once the seat reports the pointer. Lines on stdin move and click it, each answered "ok"
+ * once the compositor has handled it: move X Y (layout coordinates within WIDTH x HEIGHT) press
+ * left|right|middle, release left|right|middle Exits when the compositor goes; 1 when it cannot
+ * connect, 2 when the pointer never comes. usage: wl_pointer [WIDTH HEIGHT] */
 #include <errno.h>
 #include <poll.h>
 #include <stdio.h>
@@ -55,7 +55,7 @@ static void global(void* data, struct wl_registry* r, uint32_t name, const char*
     }
 #ifdef WL_POINTER_KWIN
     else if (strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && version >= 3) {
-        fake = wl_registry_bind(r, name, &org_kde_kwin_fake_input_interface, 3);
+        fake = wl_registry_bind(r, name, &org_kde_kwin_fake_input_interface, version < 4 ? 3 : 4);
     }
 #endif
 }
@@ -97,6 +97,25 @@ static void button(struct zwlr_virtual_pointer_v1* p, uint32_t code, uint32_t st
     zwlr_virtual_pointer_v1_frame(p);
 }
 
+#ifdef WL_POINTER_KWIN
+/* The evdev code of a key the cases type; -1 for any other name. */
+static int key_code(const char* name) {
+    static const char letters[] = "qwertyuiop\0\0\0\0asdfghjkl\0\0\0\0\0zxcvbnm";
+    if (name[0] >= 'a' && name[0] <= 'z' && name[1] == '\0') {
+        for (size_t i = 0; i < sizeof letters - 1; ++i)
+            if (letters[i] == name[0])
+                return 16 + (int)i;
+    }
+    if (strcmp(name, "Return") == 0)
+        return 28;
+    if (strcmp(name, "Down") == 0)
+        return 108;
+    if (strcmp(name, "Escape") == 0)
+        return 1;
+    return -1;
+}
+#endif
+
 /* One command line; 0 when it was understood and sent. */
 static int command(struct zwlr_virtual_pointer_v1* p, const char* line, uint32_t width,
                    uint32_t height) {
@@ -109,7 +128,15 @@ static int command(struct zwlr_virtual_pointer_v1* p, const char* line, uint32_t
         button(p, (uint32_t)button_code(which),
                strcmp(word, "press") == 0 ? WL_POINTER_BUTTON_STATE_PRESSED
                                           : WL_POINTER_BUTTON_STATE_RELEASED);
-    } else {
+    }
+#ifdef WL_POINTER_KWIN
+    else if (fake && org_kde_kwin_fake_input_get_version(fake) >= 4 &&
+             sscanf(line, "key %15s", which) == 1 && key_code(which) >= 0) {
+        org_kde_kwin_fake_input_keyboard_key(fake, (uint32_t)key_code(which), 1);
+        org_kde_kwin_fake_input_keyboard_key(fake, (uint32_t)key_code(which), 0);
+    }
+#endif
+    else {
         return -1;
     }
     return 0;

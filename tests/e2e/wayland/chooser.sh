@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The chooser typed into on headless sway: a click into its field gives the palette the keyboard
-# for that moment, the letters typed show there and reach no one else, Down loads the next
-# dictionary, whose entry the next click pastes into the field the user was typing in, which
-# has the keyboard back once the palette hides.
-source "$(dirname "$0")/lib.sh"
+# The chooser typed into on headless sway, or with "kwin" on kwin_wayland --virtual: a click
+# into its field gives the palette the keyboard for that moment, the letters typed show there
+# and reach no one else, Down loads the next dictionary, whose entry the next click pastes into
+# the field the user was typing in, which has the keyboard back once the palette hides.
+# chooser.sh MOKORIE WL_POINTER [kwin]
+if [ "${3:-}" = kwin ]; then source "$(dirname "$0")/../kwin/lib.sh"; else source "$(dirname "$0")/lib.sh"; fi
 A='～＼∥－①ｶﾞ\' B='＼(^o^)／'
 
-wl_start || exit 1
+wl_begin || exit 1
 prog="$UHOME/prog"
 mkdir -p "$prog"
 cp "$MOKORIE_BIN" "$prog/mokorie"
@@ -16,16 +17,14 @@ dictionary "$prog" b.dic "${b[@]}"
 [ -n "$TEST_USER" ] && chown -R "$TEST_USER:" "$prog"
 
 file_is() { [ "$(cat "$1" 2>/dev/null)" = "$2" ]; }
-region_sum() { as_user grim -g "$1,$2 ${3}x$4" -t ppm - | md5sum; } # x y w h
+region_sum() { wl_region_ppm "$@" | md5sum; } # x y w h
 region_dark() { # x y w h: the count of dark pixels
-    as_user grim -g "$1,$2 ${3}x$4" -t ppm - | convert ppm:- -depth 8 rgb:- | od -An -tu1 -v |
+    wl_region_ppm "$@" | convert ppm:- -depth 8 rgb:- | od -An -tu1 -v |
         awk '{for (i = 1; i <= NF; i++) v[n++] = $i}
             END {for (i = 0; i + 2 < n; i += 3) if (v[i] < 100 && v[i+1] < 100 && v[i+2] < 100) d++; print d + 0}'
 }
 
-wl_field 4 field || exit 1
-check "the field is fullscreen and has the focus" wl_fullscreen "$FIELD_PID"
-check "the field has the keyboard" wl_focused "$FIELD_PID" "$FIELD_ACTIVE"
+check "the field is fullscreen and has the keyboard" wl_target_field 4 field || exit 1
 start_as "$WL_LOGS/mokorie.log" "$prog/mokorie"
 MOKORIE_PID=$USER_PID
 check "the program takes the Wayland road" \
@@ -41,18 +40,18 @@ ink0=$(region_dark "${edit[@]}")
 wl_click
 check "a click into the chooser gives the palette the keyboard" \
     wl_wait "the field's word that it is no longer active" test ! -e "$FIELD_ACTIVE"
-wl_type "xq"
+wl_keys xq
 typed_shows() { [ "$(region_dark "${edit[@]}")" -ge $((ink0 + 8)) ]; }
 check "the letters typed show in the chooser" wl_wait "the letters in the chooser" typed_shows
 list0=$(region_sum "${list[@]}")
-as_user wtype -k Down
+wl_key Down
 list_changed() { [ "$(region_sum "${list[@]}")" != "$list0" ]; }
 check "Down in the chooser reloads the list" wl_wait "the list of the next dictionary" list_changed
 check "no key typed into the chooser reached the field" file_is "$FIELD_OUT" ""
 wl_pointer_to $((WL_WIDTH - 60)) 300
 wl_click
 check "the click on the other dictionary's entry hides the palette" wl_wait "the palette hidden" wl_palette_hidden
-check "the field has the keyboard back" wl_focused "$FIELD_PID" "$FIELD_ACTIVE"
+check "the field has the keyboard back" wl_has_keyboard
 check "the field holds that entry alone" wl_wait "the entry of the next dictionary" file_is "$FIELD_OUT" "$B"
 [ "$(cat "$FIELD_OUT")" = "$B" ] || { echo "got:"; od -c "$FIELD_OUT" | head -3; }
 wl_pointer_to 600 400

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Drops onto the palette on headless sway, from a GTK drag source of our own: the drag reaching
-# the right edge shows the palette; text dropped on the list asks first, in a box that takes the
-# keyboard, and once answered lands byte for byte in the dictionary (code page 932, CR LF); a
-# file's drop adds nothing, asks nothing, and the source is told it was refused.
-source "$(dirname "$0")/lib.sh"
+# Drops onto the palette on headless sway, or with "kwin" on kwin_wayland --virtual, from a GTK
+# drag source of our own: the drag reaching the right edge shows the palette; text dropped on
+# the list asks first, in a box that takes the keyboard, and once answered lands byte for byte
+# in the dictionary (code page 932, CR LF); a file's drop adds nothing, asks nothing, and the
+# source is told it was refused.
+# drop.sh MOKORIE WL_POINTER [kwin]
+if [ "${3:-}" = kwin ]; then source "$(dirname "$0")/../kwin/lib.sh"; else source "$(dirname "$0")/lib.sh"; fi
 text='(｀・ω・´)ﾄﾞﾛｯﾌﾟ～＼'
 for f in "$E2E_ROOT/tests/e2e/drag_source.py"; do [ -e "$f" ] || { echo "FAIL: missing $f"; exit 1; }; done
 
-wl_start || exit 1
+wl_begin || exit 1
 prog="$UHOME/prog"
 mkdir -p "$prog"
 cp "$MOKORIE_BIN" "$prog/mokorie"
@@ -22,7 +24,7 @@ check "the program takes the Wayland road" \
 
 refuses() { ! "$@"; }
 file_hex() { od -An -tx1 -v "$file" | tr -d ' \n'; }
-# The program's windows besides the palette, which is no view of sway's: its message boxes.
+# The program's windows besides the palette, which is no view of the compositor's: its boxes.
 box_pid_view() { wl_view "$MOKORIE_PID"; }
 has_box() { [ -n "$(box_pid_view)" ]; }
 no_box() { ! has_box; }
@@ -76,7 +78,7 @@ drag_to_palette "$SOURCE_PID"
 check "text: the source is told the drop was taken" wl_wait "the drop's finish at the source" source_told dnd_finished
 check "text: the question comes" wl_wait "the question box" has_box
 check "text: the question has the keyboard" wl_focused "$MOKORIE_PID"
-as_user wtype -k Return
+wl_key Return
 check "text: Return answers it" wl_wait "the box gone" no_box
 check "text: the file holds the text dropped, byte for byte, after what it held" \
     wl_wait "the dropped text in the file" cmp -s "$want" "$file"

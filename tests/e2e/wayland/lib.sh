@@ -138,3 +138,13 @@ palette_band_white() { # per cent of the band's pixels that are pure white
 }
 wl_palette_shown() { [ "$(palette_band_white)" -ge 90 ]; }
 wl_palette_hidden() { [ "$(palette_band_white)" -eq 0 ]; }
+
+# What the cases that run on either compositor call (see ../kwin/lib.sh for KWin's).
+wl_begin() { wl_start; }
+wl_target_field() { # 3|4 name: fullscreen, with the keyboard
+    wl_field "$@" && wl_fullscreen "$FIELD_PID" && wl_focused "$FIELD_PID" "$FIELD_ACTIVE"
+}
+wl_has_keyboard() { wl_focused "$FIELD_PID" "$FIELD_ACTIVE"; } # the target field's
+wl_region_ppm() { as_user grim -g "$1,$2 ${3}x$4" -t ppm -; } # x y w h
+wl_keys() { as_user wtype "$1"; }
+wl_key() { as_user wtype -k "$1"; }
