@@ -3,8 +3,8 @@
 # refuses, and the copy must keep its name). KWin offers its fake input only to programs whose
 # desktop files name them, so the case writes one for the pointer tool and one for its copy of
 # the program, as the package's own does for the installed one. The palette is looked at through
-# KWin's screenshots, its windows through a KWin script. Sourced by each case after the common harness; everything started here is
-# stopped on exit, by pid.
+# KWin's screenshots, its windows through a KWin script. Sourced by each case after the common
+# harness; everything started here is stopped on exit, by pid.
 #
 # case.sh MOKORIE WL_POINTER: the tool that gives the seat its pointer.
 if [ ! -x /usr/bin/kwin_wayland ]; then
