@@ -3,7 +3,8 @@
 # desktop file, takes the Wayland road itself; the pointer pushed to the right edge over a
 # fullscreen GTK 4 window shows the palette there, and leaving hides it; 20 left clicks on
 # entries put exactly 20 entries into a GTK 4 field and a GTK 3 field, none of the clicks
-# reaching the field beneath, which keeps the keyboard; a right click pastes nothing.
+# reaching the field beneath, which keeps the keyboard; a right click pastes nothing; 20 more
+# land in xfce4-terminal, through the terminal's chord.
 source "$(dirname "$0")/lib.sh"
 entry='(｀・ω・´)ｶﾞ\'
 rounds=20
@@ -37,15 +38,18 @@ click_round() { # left|right [height]
     wl_wait "the palette hidden after the click" wl_palette_hidden || return 1
     wl_pointer_to 600 400
 }
-pastes() { # label
+# pastes LABEL: the rounds, each entry arrived before the next round where the target records
+# at once (a field; a terminal's cat sees the line at Return only).
+pastes() {
     local i
     for i in $(seq "$rounds"); do
         click_round left $((60 + 17 * (i % 20))) || { fail "$1: round $i"; return 1; }
+        [ -n "$FIELD_ACTIVE" ] || continue
         wl_wait "$1: entry $i in the field" file_is "$FIELD_OUT" "$(repeat "$entry" "$i")" ||
             { fail "$1: round $i"; return 1; }
     done
-    check "$1: the field has the keyboard after the pastes" wl_wait "the field active" test -e "$FIELD_ACTIVE"
-    check "$1: no click reached the field beneath the palette" test "$(presses)" -eq 0
+    check "$1: the target has the keyboard after the pastes" wl_focused "$FIELD_PID" $FIELD_ACTIVE
+    [ -z "$FIELD_ACTIVE" ] || check "$1: no click reached the field beneath the palette" test "$(presses)" -eq 0
 }
 
 # A copy of the program that no desktop file names is not given the keys, and says so.
@@ -104,6 +108,19 @@ stop_as "$FIELD_PID"
 kwin_field 3 gtk3 || exit 1
 pastes "GTK 3"
 check_bytes "GTK 3: the field holds exactly the $rounds entries" "$FIELD_OUT" "$(repeat "$entry" "$rounds")"
+stop_as "$FIELD_PID"
+
+# A terminal: xfce4-terminal on Wayland, running cat, is told apart by its app_id and given
+# its own chord.
+FIELD_OUT="$WL_FILES/terminal.out" FIELD_ACTIVE=""
+start_as "$WL_LOGS/terminal.log" xfce4-terminal --disable-server --fullscreen -x sh -c "cat > '$FIELD_OUT'"
+FIELD_PID=$USER_PID
+check "the terminal fills the output" wl_wait "xfce4-terminal over the whole output" fills_output "$FIELD_PID"
+check "the terminal has the keyboard" wl_focused "$FIELD_PID"
+check "cat runs in the terminal" wl_wait "cat's file" test -e "$FIELD_OUT"
+pastes xfce4-terminal
+wl_key Return
+check_bytes "xfce4-terminal: cat's file holds exactly the $rounds entries and the line end" "$FIELD_OUT" "$(repeat "$entry" "$rounds")"$'\n'
 stop_as "$FIELD_PID"
 
 check "the program still runs" alive "$MOKORIE_PID"
