@@ -22,13 +22,17 @@ QtRuntime::QtRuntime(std::string display, std::unique_ptr<tray::NotificationArea
     picture1_.Picture = shell_->RegisterIcon(iconOf(resources::RunningIcon()));
     picture2_.Picture = shell_->RegisterIcon(iconOf(resources::PausedIcon()));
     window_->SetIconHandle(shell_->RegisterIcon(window_->windowIcon()));
-    shell_->RegisterWindow(window_->hWnd(),
-                           [this](tray::UINT msg, std::uint32_t, std::uint32_t lParam) {
+    AnswerTrayFor(*window_);
+}
+
+void QtRuntime::AnswerTrayFor(Form& form) {
+    shell_->RegisterWindow(form.hWnd(),
+                           [&form](tray::UINT msg, std::uint32_t, std::uint32_t lParam) {
                                // The shell's callback arrives as pointer movement, the message
                                // number as x.
-                               if (msg == tray::WM_MOUSEMOVE && window_->MouseMove)
-                                   window_->MouseMove(0, 0, static_cast<float>(lParam & 0xFFFF),
-                                                      static_cast<float>(lParam >> 16));
+                               if (msg == tray::WM_MOUSEMOVE && form.MouseMove)
+                                   form.MouseMove(0, 0, static_cast<float>(lParam & 0xFFFF),
+                                                  static_cast<float>(lParam >> 16));
                            });
 }
 

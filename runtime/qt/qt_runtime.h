@@ -37,6 +37,10 @@ class QtRuntime : public FormRuntime {
     tray::Shell& Shell() override;
     int Run() override;
 
+    // The icons that this form names as their owner call back to it; the runtime's own form
+    // is answered from the start.
+    void AnswerTrayFor(Form& form);
+
   private:
     std::unique_ptr<QApplication> app_;
     std::string display_;
