@@ -36,16 +36,19 @@ KWIN_PID="" BUS_PID="" WL_POINTER_PID=""
 bus_address() { KWIN_BUS=$(log_of "$WL_LOGS/bus.log" | head -n 1); [ -n "$KWIN_BUS" ]; }
 kwin_socket() { [ -S "$WL_RUN/wayland-mokorie" ]; }
 
-# kwin_start: KWin runs with one 1280 x 800 output and the seat has the test's pointer, when it
-# returns 0. The screenshots' permission is waived for the case; the fake input's is not.
+# kwin_start: KWin runs with one 1280 x 800 output (or KWIN_OUTPUTS side by side that wide in
+# all, at KWIN_SCALE) and the seat has the test's pointer, when it returns 0. The screenshots'
+# permission is waived for the case; the fake input's is not.
 kwin_start() {
     start_as "$WL_LOGS/bus.log" dbus-daemon --session --nofork --print-address=1 ||
         { echo "FAIL: no session bus"; return 1; }
     BUS_PID=$USER_PID
     wl_wait "the session bus's address" bus_address || return 1
     WL_ENV=(DBUS_SESSION_BUS_ADDRESS="$KWIN_BUS" XDG_DATA_DIRS="$UHOME/share:/usr/share")
+    # Each output's size is given in logical pixels, whatever the scale.
     start_as "$WL_LOGS/kwin.log" env KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 "$UHOME/bin/kwin_wayland" \
-        --virtual --no-lockscreen --no-global-shortcuts --width "$WL_WIDTH" --height "$WL_HEIGHT" \
+        --virtual --no-lockscreen --no-global-shortcuts --output-count "${KWIN_OUTPUTS:-1}" \
+        --scale "${KWIN_SCALE:-1}" --width $((WL_WIDTH / ${KWIN_OUTPUTS:-1})) --height "$WL_HEIGHT" \
         --socket wayland-mokorie || { echo "FAIL: kwin_wayland did not start"; return 1; }
     KWIN_PID=$USER_PID
     wl_wait "KWin's Wayland socket" kwin_socket || { log_of "$WL_LOGS/kwin.log" | tail -5; return 1; }
@@ -128,7 +131,11 @@ kwin_field() { # 3|4 name
     wl_wait "GTK $1's field $2 active" test -e "$FIELD_ACTIVE" || { log_of "$WL_LOGS/$2.log"; return 1; }
     wl_wait "GTK $1's field $2 over the whole output" fills_output "$FIELD_PID" && wl_focused "$FIELD_PID"
 }
-fills_output() { [ "$(wl_rect "$1")" = "0 0 $WL_WIDTH $WL_HEIGHT" ]; }
+fills_output() { # pid: its window covers one output, whole
+    local x y w h
+    read -r x y w h <<<"$(wl_rect "$1")"
+    [ "${y:-}" = 0 ] && [ "$w" -eq $((WL_WIDTH / ${KWIN_OUTPUTS:-1})) ] && [ "$h" -eq "$WL_HEIGHT" ]
+}
 # Where the field fills the output, a click lands on it: the area below its entry records it.
 field_took_click() { # presses-before
     [ "$(wc -l <"$FIELD_OUT.presses" 2>/dev/null || echo 0)" -gt "$1" ]
