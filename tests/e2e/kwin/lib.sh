@@ -136,10 +136,6 @@ fills_output() { # pid: its window covers one output, whole
     read -r x y w h <<<"$(wl_rect "$1")"
     [ "${y:-}" = 0 ] && [ "$w" -eq $((WL_WIDTH / ${KWIN_OUTPUTS:-1})) ] && [ "$h" -eq "$WL_HEIGHT" ]
 }
-# Where the field fills the output, a click lands on it: the area below its entry records it.
-field_took_click() { # presses-before
-    [ "$(wc -l <"$FIELD_OUT.presses" 2>/dev/null || echo 0)" -gt "$1" ]
-}
 
 # The palette is drawn on the overlay layer at the right edge, over whatever is there: below the
 # chooser, its list's white face; the fields' face is Adwaita's grey.

@@ -6,6 +6,7 @@
 # reaching the field beneath, which keeps the keyboard; a right click pastes nothing; 20 more
 # land in xfce4-terminal, through the terminal's chord.
 source "$(dirname "$0")/lib.sh"
+source "$E2E_ROOT/tests/e2e/wayland/paste_steps.sh"
 entry='(｀・ω・´)ｶﾞ\'
 rounds=20
 
@@ -15,29 +16,9 @@ lines=(); for i in $(seq 30); do lines+=("$entry"); done # any row of the list i
 dictionary "$KWIN_PROG" a.dic "${lines[@]}"
 [ -n "$TEST_USER" ] && chown -R "$TEST_USER:" "$KWIN_PROG"
 
-repeat() { local i; for i in $(seq "$2"); do printf '%s' "$1"; done; }
-file_is() { [ "$(cat "$1" 2>/dev/null)" = "$2" ]; }
-check_bytes() { # what file expected-text
-    local want="$E2E_TMP/want"
-    printf '%s' "$3" >"$want"
-    check "$1" cmp -s "$want" "$2" ||
-        echo "expected $(wc -c <"$want") bytes, $(grep -o -F "$entry" <"$want" | wc -l) entries; got $(wc -c <"$2") bytes, $(grep -o -F "$entry" <"$2" | wc -l) entries"
-}
-clipboard_is() { [ "$(as_user timeout 5 wl-paste -n 2>/dev/null)" = "$1" ]; }
 presses() { wc -l <"$FIELD_OUT.presses" 2>/dev/null || echo 0; }
 pressed_times() { [ "$(presses)" -eq "$1" ]; }
 
-EDGE_X=$((WL_WIDTH - 1)) INSIDE_X=$((WL_WIDTH - 60))
-# One paste as a hand makes it: to the very edge, onto a row at height $2, a click of button
-# $1, and away.
-click_round() { # left|right [height]
-    local y="${2:-300}"
-    wl_pointer_to "$EDGE_X" "$y" && wl_wait "the palette at the edge" wl_palette_shown || return 1
-    wl_pointer_to "$INSIDE_X" "$y" || return 1
-    if [ "$1" = left ]; then wl_click; else wl_right_click; fi || return 1
-    wl_wait "the palette hidden after the click" wl_palette_hidden || return 1
-    wl_pointer_to 600 400
-}
 # pastes LABEL: the rounds, each entry arrived before the next round where the target records
 # at once (a field; a terminal's cat sees the line at Return only).
 pastes() {
@@ -90,19 +71,7 @@ check "nothing was pasted by showing" file_is "$FIELD_OUT" ""
 
 pastes "GTK 4"
 check_bytes "GTK 4: the field holds exactly the $rounds entries" "$FIELD_OUT" "$(repeat "$entry" "$rounds")"
-# A right click dismisses: the clipboard keeps what another program put there, and the left
-# click after it pastes once, its own entry alone.
-marker="another program's text"
-start_as "$WL_LOGS/wl-copy.log" wl-copy --foreground "$marker"
-copy_pid=$USER_PID
-check "another program holds the clipboard" wl_wait "the clipboard from wl-copy" clipboard_is "$marker"
-check "a right click on an entry hides the palette" click_round right
-check "the right click left the clipboard alone" clipboard_is "$marker"
-check "the left click after it" click_round left
-wl_wait "the one entry after the right click" file_is "$FIELD_OUT" "$(repeat "$entry" $((rounds + 1)))"
-check_bytes "GTK 4: the right click pasted nothing" "$FIELD_OUT" "$(repeat "$entry" $((rounds + 1)))"
-check "the left click's entry is on the clipboard" clipboard_is "$entry"
-stop_as "$copy_pid"
+right_click_pastes_nothing "GTK 4"
 stop_as "$FIELD_PID"
 
 kwin_field 3 gtk3 || exit 1

@@ -6,6 +6,7 @@
 # click pastes nothing; the keyboard focus never leaves the field. Under the ru,us and jp maps
 # the pastes land as well.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/paste_steps.sh"
 entry='(｀・ω・´)ｶﾞ\'
 rounds=20
 
@@ -17,33 +18,10 @@ lines=(); for i in $(seq 30); do lines+=("$entry"); done # any row of the list i
 dictionary "$prog" a.dic "${lines[@]}"
 [ -n "$TEST_USER" ] && chown -R "$TEST_USER:" "$prog"
 
-repeat() { local i; for i in $(seq "$2"); do printf '%s' "$1"; done; }
-file_is() { [ "$(cat "$1" 2>/dev/null)" = "$2" ]; }
-check_bytes() { # what file expected-text
-    local want="$E2E_TMP/want"
-    printf '%s' "$3" >"$want"
-    check "$1" cmp -s "$want" "$2" ||
-        echo "expected $(wc -c <"$want") bytes, $(grep -o -F "$entry" <"$want" | wc -l) entries; got $(wc -c <"$2") bytes, $(grep -o -F "$entry" <"$2" | wc -l) entries"
-}
-
-EDGE_X=$((WL_WIDTH - 1)) INSIDE_X=$((WL_WIDTH - 60))
 palette_shown() { wl_palette_shown; }
 palette_hidden() { wl_palette_hidden; }
 # The field keeps the keyboard: sway's focus, and the field's own word that it is active.
-clipboard_is() { [ "$(as_user timeout 5 wl-paste -n 2>/dev/null)" = "$1" ]; }
 keeps_keyboard() { wl_is_focused "$TARGET_PID" && { [ -z "$TARGET_ACTIVE" ] || [ -e "$TARGET_ACTIVE" ]; }; }
-
-# One paste as a hand makes it: to the very edge (the strip is a pixel wide), onto a row at
-# height $2, a click of button $1, and away.
-click_round() { # button [height]
-    local y="${2:-300}"
-    wl_pointer_to "$EDGE_X" "$y"
-    wl_wait "the palette at the edge" palette_shown || return 1
-    wl_pointer_to "$INSIDE_X" "$y"
-    if [ "$1" = left ]; then wl_click; else wl_right_click; fi
-    wl_wait "the palette hidden after the click" palette_hidden || return 1
-    wl_pointer_to 600 400
-}
 target() { # pid active-file: fullscreen and focused, the pastes' target
     TARGET_PID=$1 TARGET_ACTIVE=$2
     wl_fullscreen "$1" && wl_focused "$1" $2
@@ -86,19 +64,7 @@ pastes() {
 
 pastes "$FIELD_OUT" "GTK 4"
 check_bytes "GTK 4: the field holds exactly the $rounds entries" "$FIELD_OUT" "$(repeat "$entry" "$rounds")"
-# A right click dismisses: the clipboard keeps what another program put there, and the left
-# click after it pastes once, its own entry alone.
-marker="another program's text"
-start_as "$WL_LOGS/wl-copy.log" wl-copy --foreground "$marker"
-copy_pid=$USER_PID
-check "another program holds the clipboard" wl_wait "the clipboard from wl-copy" clipboard_is "$marker"
-check "a right click on an entry hides the palette" click_round right
-check "the right click left the clipboard alone" clipboard_is "$marker"
-check "the left click after it" click_round left
-wl_wait "the one entry after the right click" file_is "$FIELD_OUT" "$(repeat "$entry" $((rounds + 1)))"
-check_bytes "GTK 4: the right click pasted nothing" "$FIELD_OUT" "$(repeat "$entry" $((rounds + 1)))"
-check "the left click's entry is on the clipboard" clipboard_is "$entry"
-stop_as "$copy_pid"
+right_click_pastes_nothing "GTK 4"
 stop_as "$FIELD_PID"
 
 wl_field 3 gtk3 || exit 1
