@@ -44,3 +44,13 @@ bool AppendIfRoundTrip(std::string_view bytes, char16_t c, std::string& out) {
 }
 
 } // namespace cp932::detail
+
+namespace cp932 {
+
+std::u16string Decode(std::string_view bytes) {
+    std::u16string out(bytes.size(), u'\0'); // never more than one unit per byte
+    out.resize(static_cast<std::size_t>(DecodeInto(bytes, out.data()) - out.data()));
+    return out;
+}
+
+} // namespace cp932

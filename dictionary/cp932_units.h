@@ -5,11 +5,41 @@
 #include <string>
 #include <string_view>
 
-// What both code page converters share: the compatibility forms and the walk over a text's
-// units that fails the whole text at its first refused character.
+// What both code page converters share: the walk over bytes through a table of what the
+// system's converter makes of each byte and pair, the compatibility forms and the walk over a
+// text's units that fails the whole text at its first refused character.
 namespace cp932::detail {
 
 inline constexpr char16_t kReplacement = 0xFFFD;
+
+enum class ByteKind : unsigned char { Invalid, Single, Lead };
+
+// Through a table with kind(b), single(b) and row(lead)[trail] (0 where the pair is no
+// character): each byte that starts no character becomes one U+FFFD, and reading resumes right
+// after it, at what may be a character.
+template <class Table> char16_t* DecodeWith(Table& table, std::string_view bytes, char16_t* out) {
+    auto p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        unsigned char b = *p;
+        ByteKind kind = table.kind(b);
+        if (kind == ByteKind::Single) {
+            *out++ = table.single(b);
+            ++p;
+            continue;
+        }
+        if (kind == ByteKind::Lead && end - p >= 2) {
+            if (char16_t pair = table.row(b)[p[1]]) {
+                *out++ = pair;
+                p += 2;
+                continue;
+            }
+        }
+        *out++ = kReplacement;
+        ++p;
+    }
+    return out;
+}
 
 // Writes the full-width code for a compatibility form; false for any other unit.
 bool EncodeCompat(char16_t c, std::string& out);

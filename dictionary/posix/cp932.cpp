@@ -16,7 +16,6 @@ namespace cp932 {
 namespace {
 
 constexpr const char* kUtf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
-using detail::kReplacement;
 
 class Converter {
   public:
@@ -45,12 +44,12 @@ class DecodeTable {
             const char in[1] = {static_cast<char>(b)};
             char16_t out = 0;
             int got = convert(in, sizeof in, out);
-            kind_[b] = got == 1 ? kSingle : got == kIncomplete ? kLead : kInvalid;
+            kind_[b] = got == 1 ? Kind::Single : got == kIncomplete ? Kind::Lead : Kind::Invalid;
             single_[b] = out;
         }
     }
 
-    enum Kind : std::uint8_t { kInvalid, kSingle, kLead };
+    using Kind = detail::ByteKind;
     Kind kind(unsigned char b) const { return kind_[b]; }
     char16_t single(unsigned char b) const { return single_[b]; }
 
@@ -124,39 +123,7 @@ bool encodeUnit(char16_t c, std::string& out) {
 } // namespace
 
 char16_t* DecodeInto(std::string_view bytes, char16_t* out) {
-    DecodeTable& table = decodeTable();
-    auto p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
-    while (p < end) {
-        unsigned char b = *p;
-        switch (table.kind(b)) {
-        case DecodeTable::kSingle:
-            *out++ = table.single(b);
-            ++p;
-            continue;
-        case DecodeTable::kLead:
-            if (end - p >= 2) {
-                if (char16_t c = table.row(b)[p[1]]) {
-                    *out++ = c;
-                    p += 2;
-                    continue;
-                }
-            }
-            break;
-        case DecodeTable::kInvalid:
-            break;
-        }
-        // The one offending byte; reading resumes right after it, at what may be a character.
-        *out++ = kReplacement;
-        ++p;
-    }
-    return out;
-}
-
-std::u16string Decode(std::string_view bytes) {
-    std::u16string out(bytes.size(), u'\0');
-    out.resize(static_cast<size_t>(DecodeInto(bytes, out.data()) - out.data()));
-    return out;
+    return detail::DecodeWith(decodeTable(), bytes, out);
 }
 
 Encoded Encode(std::u16string_view text) {

@@ -15,9 +15,8 @@ namespace cp932 {
 namespace {
 
 constexpr UINT kCodePage = 932;
-using detail::kReplacement;
 
-enum class ByteClass { Single, Lead, Invalid };
+using ByteClass = detail::ByteKind;
 
 constexpr ByteClass classOf(unsigned char b) {
     if (b <= 0x7F || (b >= 0xA1 && b <= 0xDF))
@@ -113,37 +112,9 @@ bool encodeUnit(char16_t c, std::string& out) {
 
 } // namespace
 
-// Each byte that starts no character becomes one U+FFFD, and reading resumes right after it,
-// as on Linux.
+// Each byte that starts no character becomes one U+FFFD, as on Linux.
 char16_t* DecodeInto(std::string_view bytes, char16_t* out) {
-    DecodeTable& table = decodeTable();
-    auto p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
-    while (p < end) {
-        unsigned char b = *p;
-        ByteClass c = table.kind(b);
-        if (c == ByteClass::Single) {
-            *out++ = table.single(b);
-            ++p;
-            continue;
-        }
-        if (c == ByteClass::Lead && end - p >= 2) {
-            if (char16_t pair = table.row(b)[p[1]]) {
-                *out++ = pair;
-                p += 2;
-                continue;
-            }
-        }
-        *out++ = kReplacement;
-        ++p;
-    }
-    return out;
-}
-
-std::u16string Decode(std::string_view bytes) {
-    std::u16string out(bytes.size(), u'\0'); // never more than one unit per byte
-    out.resize(static_cast<std::size_t>(DecodeInto(bytes, out.data()) - out.data()));
-    return out;
+    return detail::DecodeWith(decodeTable(), bytes, out);
 }
 
 Encoded Encode(std::u16string_view text) {
