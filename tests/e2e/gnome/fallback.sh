@@ -13,7 +13,7 @@ lines=(); for i in $(seq 30); do lines+=("$entry"); done
 dictionary "$prog" a.dic "${lines[@]}"
 field="$E2E_TMP/gtk4.txt"
 start_gtk4 "$field" fullscreen
-check "the GTK 4 field has an input context of the daemon's" wait_ms 5000 field_context
+check "the GTK 4 field has an input context of the daemon's" wait_ms "$GNOME_BOUND_MS" field_context
 point 640 400
 MOKORIE_LOG="$E2E_TMP/mokorie.log"
 start_gnome_program "$prog"
@@ -28,14 +28,14 @@ x_clipboard_is() { [ "$(timeout 5 xclip -selection clipboard -o 2>/dev/null)" = 
 other_clipboard() { # text: put on CLIPBOARD by another X program
     printf '%s' "$1" | xclip -selection clipboard -quiet >/dev/null 2>&1 &
     E2E_PIDS+=($!)
-    wait_ms 5000 x_clipboard_is "$1" || never "the other program's clipboard"
+    wait_ms "$GNOME_BOUND_MS" x_clipboard_is "$1" || never "the other program's clipboard"
 }
 click_entry() {
     point 1279 400
-    wait_ms 2000 palette_visible || never "the palette at the edge"
+    wait_ms "$GNOME_BOUND_MS" palette_visible || never "the palette at the edge"
     point 1220 300
     ri "press 1" "release 1"
-    wait_ms 2000 palette_hidden || never "the palette going after the click"
+    wait_ms "$GNOME_BOUND_MS" palette_hidden || never "the palette going after the click"
     point 600 300
     sleep 0.5
 }
@@ -47,21 +47,21 @@ check "one line says the input method took nothing" test "$(notices "the input m
 check "nothing was typed into the GTK 4 field" test -z "$(cat "$field")"
 # The user's own Ctrl+V takes it from there.
 ri "keydown 0xffe3" "key 0x76" "keyup 0xffe3"
-check "Ctrl+V in the GTK 4 field pastes the entry" wait_ms 3000 bash -c '[ "$(cat "$1")" = "$2" ]' _ "$field" "$entry" ||
+check "Ctrl+V in the GTK 4 field pastes the entry" wait_ms "$GNOME_BOUND_MS" bash -c '[ "$(cat "$1")" = "$2" ]' _ "$field" "$entry" ||
     echo "the field holds: $(cat "$field")"
-check "wl-paste reads the entry" wait_ms 3000 clipboard_is "$entry"
+check "wl-paste reads the entry" wait_ms "$GNOME_BOUND_MS" clipboard_is "$entry"
 
 # --- The emoji extension stopped, and no window left to type into. ---
 emoji_pid=$(emoji_extension_pid) || never "the emoji extension's process"
 kill "$emoji_pid"
 emoji_free() { ! ibus_has_owner "$EMOJI_EXTENSION"; }
-wait_ms 5000 emoji_free || never "the emoji extension's name set free"
+wait_ms "$GNOME_BOUND_MS" emoji_free || never "the emoji extension's name set free"
 kill "$GTK4_PID"
 no_field() { ! field_context; }
-check "with the field gone, no input context has the focus" wait_ms 5000 no_field
+check "with the field gone, no input context has the focus" wait_ms "$GNOME_BOUND_MS" no_field
 other_clipboard "again"
 click_entry
-check "the entry is on the clipboard again" wait_ms 3000 clipboard_is "$entry"
+check "the entry is on the clipboard again" wait_ms "$GNOME_BOUND_MS" clipboard_is "$entry"
 check "one line says no field has the focus" test "$(notices "no text field has the input method's focus")" -eq 1
 check "nothing else was printed" test "$(log_noise | grep -vc '^mokorie: ')" -eq 0
 finish

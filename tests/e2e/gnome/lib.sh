@@ -41,6 +41,9 @@ trap 'gnome_stop; e2e_cleanup' EXIT
 
 # A line naming what never came, and the end of the case.
 never() { fail "never came: $*"; finish; }
+# Any one thing awaited from another program: on a loaded machine the software-drawn shell and
+# the input method's round through it have taken over 3 s.
+GNOME_BOUND_MS=20000
 
 gnome_shell_ready() { gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
     --method org.freedesktop.DBus.Properties.Get org.gnome.Shell ShellVersion >/dev/null 2>&1; }
@@ -61,10 +64,10 @@ gnome_start() {
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_TMP/session_bus"
     desk_group dbus-daemon --session --nofork --address="$DBUS_SYSTEM_BUS_ADDRESS"
     desk_group dbus-daemon --session --nofork --address="$DBUS_SESSION_BUS_ADDRESS"
-    wait_ms 5000 test -S "$E2E_TMP/session_bus" || never "a session bus"
+    wait_ms "$GNOME_BOUND_MS" test -S "$E2E_TMP/session_bus" || never "a session bus"
     # mutter's screen cast, which the pointer's absolute moves need, streams through pipewire.
     desk_group pipewire
-    wait_ms 5000 test -S "$XDG_RUNTIME_DIR/pipewire-0" || never "pipewire"
+    wait_ms "$GNOME_BOUND_MS" test -S "$XDG_RUNTIME_DIR/pipewire-0" || never "pipewire"
     # The first start greets with a dialog that takes the keyboard.
     gsettings set org.gnome.shell welcome-dialog-last-shown-version "'$(gnome-shell --version | awk '{print $NF}')'"
     if [ "${1:-}" = extension ]; then
@@ -78,7 +81,7 @@ gnome_start() {
     wait_ms 30000 grep -q 'Using public X11 display' "$log" || { cat "$log"; never "the shell's X display"; }
     export DISPLAY; DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$log" | head -1)
     export WAYLAND_DISPLAY=wayland-0
-    wait_ms 10000 bash -c 'ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* >/dev/null 2>&1' || never "XWayland's cookie"
+    wait_ms "$GNOME_BOUND_MS" bash -c 'ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* >/dev/null 2>&1' || never "XWayland's cookie"
     export XAUTHORITY; XAUTHORITY=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* | head -1)
     wait_ms 20000 xdpyinfo >/dev/null 2>&1 || never "XWayland on $DISPLAY"
     wait_ms 20000 gnome_shell_ready || never "org.gnome.Shell on the session bus"
@@ -90,10 +93,10 @@ gnome_start() {
     /usr/bin/python3 "$GNOME_DIR/remote_input.py" <"$E2E_TMP/ri.in" >"$E2E_TMP/ri.out" 2>&1 &
     RI_PID=$!
     E2E_PIDS+=("$RI_PID")
-    wait_ms 10000 grep -q '^ready' "$E2E_TMP/ri.out" || { cat "$E2E_TMP/ri.out"; never "a RemoteDesktop session"; }
+    wait_ms "$GNOME_BOUND_MS" grep -q '^ready' "$E2E_TMP/ri.out" || { cat "$E2E_TMP/ri.out"; never "a RemoteDesktop session"; }
     # The shell starts in its overview, which holds the keyboard; Escape closes it, as a user's.
     ri "key 0xff1b"
-    wait_ms 5000 overview_off || never "the overview closing"
+    wait_ms "$GNOME_BOUND_MS" overview_off || never "the overview closing"
 }
 
 # ri COMMAND...: each command to the held session, back once mutter has taken them all.
@@ -102,7 +105,7 @@ ri() {
     before=$(grep -c . "$E2E_TMP/ri.out")
     printf '%s\n' "$@" >"$E2E_TMP/ri.in"
     want=$((before + $#))
-    wait_ms 5000 bash -c '[ "$(grep -c . "$1")" -ge "$2" ]' _ "$E2E_TMP/ri.out" "$want" || never "an answer to: $*"
+    wait_ms "$GNOME_BOUND_MS" bash -c '[ "$(grep -c . "$1")" -ge "$2" ]' _ "$E2E_TMP/ri.out" "$want" || never "an answer to: $*"
     ! tail -n $# "$E2E_TMP/ri.out" | grep -q '^error' || { tail -n $# "$E2E_TMP/ri.out"; never "mutter taking: $*"; }
 }
 KEY_RETURN=0xff0d KEY_ESCAPE=0xff1b
@@ -133,7 +136,7 @@ start_gtk4() {
     GDK_BACKEND=wayland /usr/bin/python3 "$GNOME_DIR/gtk4_field.py" "$1" "${2:-fullscreen}" >"$E2E_TMP/gtk4-$$.log" 2>&1 &
     GTK4_PID=$!
     E2E_PIDS+=("$GTK4_PID")
-    wait_ms 15000 grep -q '^ready' "$E2E_TMP/gtk4-$$.log" || { cat "$E2E_TMP/gtk4-$$.log"; never "the GTK 4 field's focus"; }
+    wait_ms "$GNOME_BOUND_MS" grep -q '^ready' "$E2E_TMP/gtk4-$$.log" || { cat "$E2E_TMP/gtk4-$$.log"; never "the GTK 4 field's focus"; }
 }
 
 palette_known() { [ -n "$(palette_id)" ]; }
@@ -143,7 +146,7 @@ start_gnome_program() { # dir
     XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME "$1/mokorie" >"${MOKORIE_LOG:-$E2E_TMP/mokorie.log}" 2>&1 &
     MOKORIE_PID=$!
     E2E_PIDS+=("$MOKORIE_PID")
-    wait_ms 10000 palette_known || { cat "${MOKORIE_LOG:-$E2E_TMP/mokorie.log}"; never "the palette's window"; }
+    wait_ms "$GNOME_BOUND_MS" palette_known || { cat "${MOKORIE_LOG:-$E2E_TMP/mokorie.log}"; never "the palette's window"; }
 }
 
 # The pointer to a place, as a hand moves it: in steps, so that the shell's reports follow.

@@ -12,7 +12,7 @@ point 640 400
 MOKORIE_LOG="$E2E_TMP/mokorie.log"
 start_gnome_program "$prog"
 says() { grep -q "^mokorie: GNOME's Wayland session without our Shell extension.*gnome-extensions enable mokorie-edge@mokorie" "$MOKORIE_LOG"; }
-check "the program says the extension is missing, and how to enable it" wait_ms 5000 says
+check "the program says the extension is missing, and how to enable it" wait_ms "$GNOME_BOUND_MS" says
 point 1279 400
 sleep 0.5
 check "over a native window the palette does not appear" palette_hidden

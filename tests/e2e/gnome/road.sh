@@ -17,7 +17,7 @@ wait_ms 20000 ibus_has_owner "$EMOJI_EXTENSION" || never "IBus's emoji extension
 emoji_pid=$(emoji_extension_pid) || never "the emoji extension's process"
 kill "$emoji_pid"
 emoji_free() { ! ibus_has_owner "$EMOJI_EXTENSION"; }
-check "the emoji extension's name is free" wait_ms 5000 emoji_free
+check "the emoji extension's name is free" wait_ms "$GNOME_BOUND_MS" emoji_free
 
 prog=$(program_folder)
 lines=(); for i in $(seq 30); do lines+=("$entry"); done
@@ -27,22 +27,22 @@ other=(); for i in $(seq 30); do other+=("$chosen"); done
 dictionary "$prog" b.dic "${other[@]}"
 field="$E2E_TMP/gtk4.txt"
 start_gtk4 "$field" fullscreen
-check "the GTK 4 field has an input context of the daemon's" wait_ms 5000 field_context
+check "the GTK 4 field has an input context of the daemon's" wait_ms "$GNOME_BOUND_MS" field_context
 point 640 400
 start_gnome_program "$prog"
 
 check "the palette is hidden at the start" palette_hidden
 point 1279 400
-check "the palette appears over the fullscreen native window at the right edge" wait_ms 2000 palette_visible
+check "the palette appears over the fullscreen native window at the right edge" wait_ms "$GNOME_BOUND_MS" palette_visible
 point 700 400
-check "the palette goes when the pointer leaves over the native window" wait_ms 2000 palette_hidden
+check "the palette goes when the pointer leaves over the native window" wait_ms "$GNOME_BOUND_MS" palette_hidden
 
 paste_gnome() { # button
     point 1279 "$((300 + RANDOM % 200))"
-    wait_ms 2000 palette_visible || return 1
+    wait_ms "$GNOME_BOUND_MS" palette_visible || return 1
     point 1220 300
     ri "press $1" "release $1"
-    wait_ms 2000 palette_hidden || return 1
+    wait_ms "$GNOME_BOUND_MS" palette_hidden || return 1
     point 600 300
 }
 count_in() { /usr/bin/python3 -c 'import sys; print(open(sys.argv[1], encoding="utf-8").read().count(sys.argv[2]))' "$1" "$entry"; }
@@ -54,7 +54,7 @@ pastes_into() { # file what
     local i
     for i in $(seq "$ROUNDS"); do
         paste_gnome 1 || fail "$2: round $i, the palette"
-        wait_ms 3000 holds "$1" "$i" || fail "$2: round $i, the entry never arrived"
+        wait_ms "$GNOME_BOUND_MS" holds "$1" "$i" || fail "$2: round $i, the entry never arrived"
     done
 }
 repeat() { local s="" i; for i in $(seq "$1"); do s+="$2"; done; printf '%s' "$s"; }
@@ -72,11 +72,11 @@ check "a right click pasted nothing" test "$(count_in "$field")" -eq "$ROUNDS"
 term="$E2E_TMP/foot.out"
 foot -T foot-cat sh -c "stty raw -echo; cat > '$term'" >"$E2E_TMP/foot.log" 2>&1 &
 E2E_PIDS+=($!)
-wait_ms 10000 test -e "$term" || never "cat in foot"
-check "foot has an input context of the daemon's" wait_ms 5000 field_context
+wait_ms "$GNOME_BOUND_MS" test -e "$term" || never "cat in foot"
+check "foot has an input context of the daemon's" wait_ms "$GNOME_BOUND_MS" field_context
 pastes_into "$term" foot
 expected=$(repeat "$ROUNDS" "$entry")
-wait_ms 5000 bash -c '[ "$(wc -c <"$1")" -ge "$2" ]' _ "$term" "$(printf '%s' "$expected" | wc -c)"
+wait_ms "$GNOME_BOUND_MS" bash -c '[ "$(wc -c <"$1")" -ge "$2" ]' _ "$term" "$(printf '%s' "$expected" | wc -c)"
 check "foot received each entry once" test "$(cat "$term")" = "$expected" || echo "got: $(cat "$term")"
 check "foot received no control byte" bash -c "! LC_ALL=C grep -q '[[:cntrl:]]' '$term'"
 
@@ -88,33 +88,33 @@ expected_hex="$(od -An -tx1 -v "$file")$( { printf '%s' "$dropped" | iconv -f UT
 GDK_BACKEND=wayland /usr/bin/python3 "$GNOME_DIR/gtk4_drag_source.py" "$dropped" >"$E2E_TMP/source.log" 2>&1 &
 source_pid=$!
 E2E_PIDS+=("$source_pid")
-wait_ms 15000 grep -q '^ready' "$E2E_TMP/source.log" || never "the GTK 4 drag source's focus"
+wait_ms "$GNOME_BOUND_MS" grep -q '^ready' "$E2E_TMP/source.log" || never "the GTK 4 drag source's focus"
 point 400 400
 ri "press 1"
 for x in $(seq 420 40 1260) 1279; do point "$x" 400; done
-check "the palette appears under a drag from a native window" wait_ms 2000 palette_visible
+check "the palette appears under a drag from a native window" wait_ms "$GNOME_BOUND_MS" palette_visible
 # Moves once the palette is up, as a hand makes.
 for x in 1270 1260 1250 1240 1230 1220; do point "$x" 300; done
 sleep 0.3
 ri "release 1"
-check "the drop asks" wait_ms 5000 has_box
+check "the drop asks" wait_ms "$GNOME_BOUND_MS" has_box
 box=$(box_id)
 # Under GNOME's layout Cancel is first and has the focus: OK, at the right, is clicked.
 read -r bx by bw bh <<<"$(geometry_of "$box")"
 point $((bx + bw - 40)) $((by + bh - 25))
 ri "press 1" "release 1"
-check "the question goes with OK" wait_ms 3000 bash -c "! xwininfo -id $box 2>/dev/null | grep -q IsViewable"
-check "the file gains the dropped text byte for byte" wait_ms 3000 \
+check "the question goes with OK" wait_ms "$GNOME_BOUND_MS" bash -c "! xwininfo -id $box 2>/dev/null | grep -q IsViewable"
+check "the file gains the dropped text byte for byte" wait_ms "$GNOME_BOUND_MS" \
     bash -c '[ "$(od -An -tx1 -v "$1" | tr -d " \n")" = "$2" ]' _ "$file" "$(printf '%s' "$expected_hex" | tr -d ' \n')"
 kill "$source_pid"
 point 600 400
-wait_ms 2000 palette_hidden
+wait_ms "$GNOME_BOUND_MS" palette_hidden
 
 # The chooser: its list is a window of its own under the palette's; choosing takes the keyboard
 # for a moment, and the shell gives it back to the native window once the palette has gone.
-check "foot has the focus again" wait_ms 5000 field_context
+check "foot has the focus again" wait_ms "$GNOME_BOUND_MS" field_context
 point 1279 400
-wait_ms 2000 palette_visible || never "the palette for the chooser"
+wait_ms "$GNOME_BOUND_MS" palette_visible || never "the palette for the chooser"
 read -r px py pw ph <<<"$(geometry_of "$(palette_id)")"
 point $((px + pw - 8)) $((py + 10))
 ri "press 1" "release 1"
@@ -126,25 +126,25 @@ chooser_list() {
     done
     return 1
 }
-wait_ms 2000 chooser_list >/dev/null || never "the chooser's list"
+wait_ms "$GNOME_BOUND_MS" chooser_list >/dev/null || never "the chooser's list"
 read -r lx ly lw lh <<<"$(geometry_of "$(chooser_list)")"
 point $((lx + lw / 2)) $((ly + lh * 3 / 4))
 ri "press 1" "release 1"
 check "the palette stays while a dictionary is chosen" palette_visible
 point 1220 300
 ri "press 1" "release 1"
-wait_ms 2000 palette_hidden || fail "the palette going after the chosen dictionary's paste"
+wait_ms "$GNOME_BOUND_MS" palette_hidden || fail "the palette going after the chosen dictionary's paste"
 point 600 300
 check "an entry of the chosen dictionary lands in foot" \
-    wait_ms 3000 bash -c '[ "$(cat "$1")" = "$2" ]' _ "$term" "$expected$chosen"
+    wait_ms "$GNOME_BOUND_MS" bash -c '[ "$(cat "$1")" = "$2" ]' _ "$term" "$expected$chosen"
 
 shown=0 stuck=0
 for i in $(seq "$FLICKS"); do
     y=$((100 + RANDOM % 600))
     point 1279 "$y"
-    wait_ms 2000 palette_visible && shown=$((shown + 1))
+    wait_ms "$GNOME_BOUND_MS" palette_visible && shown=$((shown + 1))
     point "$((200 + RANDOM % 600))" "$y"
-    wait_ms 2000 palette_hidden || stuck=$((stuck + 1))
+    wait_ms "$GNOME_BOUND_MS" palette_hidden || stuck=$((stuck + 1))
 done
 echo "flicks: $FLICKS, shown $shown, left shown $stuck"
 check "every flick to the edge showed the palette" test "$shown" -eq "$FLICKS"
