@@ -1,21 +1,20 @@
 #!/usr/bin/env bash
-# The pointer through the one-pixel strip and out again on headless sway, through our pointer
-# tool so that nothing stands between the moves: flicks with no rest, rests of 100 to 150 ms,
+# The pointer through the one-pixel strip and out again on headless sway, or with "kwin" on
+# kwin_wayland --virtual, through our pointer tool so that nothing stands between the moves: flicks with no rest, rests of 100 to 150 ms,
 # sweeps in steps; the kinds, rests and places come from a fixed start of a pseudo-random
 # sequence, so every run makes the same moves. After every leave the palette is gone, and at the
 # end the field has the keyboard and the program has printed nothing but its road.
-source "$(dirname "$0")/lib.sh"
-rounds="${3:-150}"
+# flick.sh MOKORIE WL_POINTER [kwin]; FLICKS rounds, 150 unless told.
+if [ "${3:-}" = kwin ]; then source "$(dirname "$0")/../kwin/lib.sh"; else source "$(dirname "$0")/lib.sh"; fi
+rounds="${FLICKS:-150}"
 
-wl_start || exit 1
+wl_begin || exit 1
 prog="$UHOME/prog"
 mkdir -p "$prog"
 cp "$MOKORIE_BIN" "$prog/mokorie"
 dictionary "$prog" a.dic "(・ω・)" "(^_^)"
 [ -n "$TEST_USER" ] && chown -R "$TEST_USER:" "$prog"
-wl_field 4 field || exit 1
-check "the field is fullscreen" wl_fullscreen "$FIELD_PID"
-check "the field has the keyboard" wl_focused "$FIELD_PID" "$FIELD_ACTIVE"
+check "the field is fullscreen and has the keyboard" wl_target_field 4 field || exit 1
 start_as "$WL_LOGS/mokorie.log" "$prog/mokorie"
 MOKORIE_PID=$USER_PID
 check "the program takes the Wayland road" \
