@@ -218,8 +218,18 @@ Answer fieldFocused(DBusConnection* conn) {
     return none ? Answer::No : Answer::Yes;
 }
 
-// Yes when this connection now owns the extension's name. Never queued for it, never taking it
-// from an extension that holds it.
+// True for the bus's word to this connection that it now owns the extension's name.
+bool isExtensionNameAcquired(DBusMessage* m) {
+    const char* acquired = nullptr;
+    return dbus_message_is_signal(m, DBUS_INTERFACE_DBUS, "NameAcquired") &&
+           dbus_message_get_args(m, nullptr, DBUS_TYPE_STRING, &acquired, DBUS_TYPE_INVALID) &&
+           std::strcmp(acquired, kExtensionName) == 0;
+}
+
+// Yes when this connection now owns the extension's name and the daemon hears it as its
+// extension. Never queued for it, never taking it from an extension that holds it. The reply
+// to RequestName can come before the daemon has set the new owner up as its extension, and a
+// commit that arrives in between is dropped: the daemon sends NameAcquired only after that.
 Answer borrowExtensionName(DBusConnection* conn) {
     Message request(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
                                                  DBUS_INTERFACE_DBUS, "RequestName"));
@@ -229,16 +239,38 @@ Answer borrowExtensionName(DBusConnection* conn) {
                                                 DBUS_TYPE_UINT32, &flags, DBUS_TYPE_INVALID)) {
         return Answer::No;
     }
-    Message reply(nullptr);
-    if (const Answer a = dbus::Call(conn, request.m, reply, kReplyBound); a != Answer::Yes) {
-        return a;
+    dbus_uint32_t serial = 0;
+    if (!dbus_connection_send(conn, request.m, &serial)) {
+        return Answer::Silent;
     }
-    dbus_uint32_t result = 0;
-    Error error;
-    if (!dbus_message_get_args(reply.m, &error.e, DBUS_TYPE_UINT32, &result, DBUS_TYPE_INVALID)) {
-        return Answer::No;
+    const Clock::time_point deadline = Clock::now() + kReplyBound;
+    bool owner = false, acquired = false;
+    for (;;) {
+        while (DBusMessage* popped = dbus_connection_pop_message(conn)) {
+            Message m(popped);
+            if (dbus_message_get_reply_serial(m.m) == serial) {
+                dbus_uint32_t result = 0;
+                if (dbus_message_get_type(m.m) != DBUS_MESSAGE_TYPE_METHOD_RETURN ||
+                    !dbus_message_get_args(m.m, nullptr, DBUS_TYPE_UINT32, &result,
+                                           DBUS_TYPE_INVALID) ||
+                    result != DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER) {
+                    return Answer::No;
+                }
+                owner = true;
+            } else if (isExtensionNameAcquired(m.m)) {
+                acquired = true;
+            }
+            if (owner && acquired) {
+                return Answer::Yes;
+            }
+        }
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0 || !dbus_connection_get_is_connected(conn) ||
+            !dbus_connection_read_write(conn, static_cast<int>(left))) {
+            return Answer::Silent;
+        }
     }
-    return result == DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER ? Answer::Yes : Answer::No;
 }
 
 // CommitText(v): an IBusText, serialized as IBus serializes it: (name, attachments, text,
