@@ -41,8 +41,8 @@ trap 'gnome_stop; e2e_cleanup' EXIT
 
 # A line naming what never came, and the end of the case.
 never() { fail "never came: $*"; finish; }
-# Any one thing awaited from another program: on a loaded machine the software-drawn shell and
-# the input method's round through it have taken over 3 s.
+# Any one thing awaited from another program, however loaded the machine: only what never
+# comes exceeds it.
 GNOME_BOUND_MS=20000
 
 gnome_shell_ready() { gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
