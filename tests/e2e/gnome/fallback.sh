@@ -45,7 +45,9 @@ other_clipboard "before"
 click_entry
 check "one line says the input method took nothing" test "$(notices "the input method takes no text from us here")" -eq 1
 check "nothing was typed into the GTK 4 field" test -z "$(cat "$field")"
-# The user's own Ctrl+V takes it from there.
+# The user's own Ctrl+V takes it from there, once the field has the keyboard back from the
+# click on the palette: keys sent before then reached the field as a bare "v".
+wait_ms "$GNOME_BOUND_MS" field_context || never "the GTK 4 field's focus after the click"
 ri "keydown 0xffe3" "key 0x76" "keyup 0xffe3"
 check "Ctrl+V in the GTK 4 field pastes the entry" wait_ms "$GNOME_BOUND_MS" bash -c '[ "$(cat "$1")" = "$2" ]' _ "$field" "$entry" ||
     echo "the field holds: $(cat "$field")"
