@@ -8,7 +8,6 @@
 #include <array>
 #include <bit>
 #include <cerrno>
-#include <cstdint>
 #include <iconv.h>
 #include <memory>
 

@@ -4,12 +4,11 @@
 
 namespace platform::ime::dbus {
 
-DBusMessage* AwaitReply(DBusConnection* conn, dbus_uint32_t serial, Clock::time_point deadline) {
+DBusMessage* AwaitMessage(DBusConnection* conn, const std::function<bool(DBusMessage*)>& wants,
+                          Clock::time_point deadline) {
     for (;;) {
         while (DBusMessage* m = dbus_connection_pop_message(conn)) {
-            const int type = dbus_message_get_type(m);
-            if (dbus_message_get_reply_serial(m) == serial &&
-                (type == DBUS_MESSAGE_TYPE_METHOD_RETURN || type == DBUS_MESSAGE_TYPE_ERROR))
+            if (wants(m))
                 return m;
             dbus_message_unref(m);
         }
@@ -19,6 +18,17 @@ DBusMessage* AwaitReply(DBusConnection* conn, dbus_uint32_t serial, Clock::time_
             !dbus_connection_read_write(conn, static_cast<int>(left)))
             return nullptr;
     }
+}
+
+bool IsReplyTo(DBusMessage* m, dbus_uint32_t serial) {
+    const int type = dbus_message_get_type(m);
+    return dbus_message_get_reply_serial(m) == serial &&
+           (type == DBUS_MESSAGE_TYPE_METHOD_RETURN || type == DBUS_MESSAGE_TYPE_ERROR);
+}
+
+DBusMessage* AwaitReply(DBusConnection* conn, dbus_uint32_t serial, Clock::time_point deadline) {
+    return AwaitMessage(
+        conn, [serial](DBusMessage* m) { return IsReplyTo(m, serial); }, deadline);
 }
 
 Answer Call(DBusConnection* conn, DBusMessage* message, Message& reply,

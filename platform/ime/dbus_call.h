@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 // What both input-method routes need of libdbus: owned errors and messages, and calls whose
@@ -32,10 +33,17 @@ struct Message {
 
 using Clock = std::chrono::steady_clock;
 
-// The reply to the message sent as serial, or null once the deadline has passed or the bus has
+// The first message that wants holds for, or null once the deadline has passed or the bus has
 // gone. libdbus's own blocking calls flush without a bound while the connection is still
 // authenticating (a stopped daemon would hold the paste for ever), so the wait is ours:
-// reading and writing with the time left, and every other message dropped unread.
+// reading and writing with the time left. wants sees every message; the others are dropped.
+DBusMessage* AwaitMessage(DBusConnection* conn, const std::function<bool(DBusMessage*)>& wants,
+                          Clock::time_point deadline);
+
+// True for the return or the error that answers the message sent as serial.
+bool IsReplyTo(DBusMessage* m, dbus_uint32_t serial);
+
+// The reply to the message sent as serial, as AwaitMessage waits.
 DBusMessage* AwaitReply(DBusConnection* conn, dbus_uint32_t serial, Clock::time_point deadline);
 
 // The peer's answer to a call: Yes for a return, No for an error, Silent when none came

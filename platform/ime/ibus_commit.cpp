@@ -244,33 +244,30 @@ Answer borrowExtensionName(DBusConnection* conn) {
         return Answer::Silent;
     }
     const Clock::time_point deadline = Clock::now() + kReplyBound;
-    bool owner = false, acquired = false;
-    for (;;) {
-        while (DBusMessage* popped = dbus_connection_pop_message(conn)) {
-            Message m(popped);
-            if (dbus_message_get_reply_serial(m.m) == serial) {
-                dbus_uint32_t result = 0;
-                if (dbus_message_get_type(m.m) != DBUS_MESSAGE_TYPE_METHOD_RETURN ||
-                    !dbus_message_get_args(m.m, nullptr, DBUS_TYPE_UINT32, &result,
-                                           DBUS_TYPE_INVALID) ||
-                    result != DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER) {
-                    return Answer::No;
-                }
-                owner = true;
-            } else if (isExtensionNameAcquired(m.m)) {
-                acquired = true;
-            }
-            if (owner && acquired) {
-                return Answer::Yes;
-            }
-        }
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0 || !dbus_connection_get_is_connected(conn) ||
-            !dbus_connection_read_write(conn, static_cast<int>(left))) {
+    bool acquired = false;
+    Message reply(dbus::AwaitMessage(
+        conn,
+        [&](DBusMessage* m) {
+            acquired = acquired || isExtensionNameAcquired(m);
+            return dbus::IsReplyTo(m, serial);
+        },
+        deadline));
+    if (!reply.m) {
+        return Answer::Silent;
+    }
+    dbus_uint32_t result = 0;
+    if (dbus_message_get_type(reply.m) != DBUS_MESSAGE_TYPE_METHOD_RETURN ||
+        !dbus_message_get_args(reply.m, nullptr, DBUS_TYPE_UINT32, &result, DBUS_TYPE_INVALID) ||
+        result != DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER) {
+        return Answer::No;
+    }
+    if (!acquired) {
+        Message word(dbus::AwaitMessage(conn, isExtensionNameAcquired, deadline));
+        if (!word.m) {
             return Answer::Silent;
         }
     }
+    return Answer::Yes;
 }
 
 // CommitText(v): an IBusText, serialized as IBus serializes it: (name, attachments, text,
